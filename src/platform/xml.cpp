@@ -1,0 +1,81 @@
+#include "platform/xml.h"
+
+#include <pugixml.hpp>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/http.h"
+
+namespace tarn {
+
+struct XmlDocument::Impl {
+  pugi::xml_document document;
+  // Element children per element, built on first use: pugixml keeps siblings in a linked list,
+  // and reading a long game list by index must not walk it again for every game.
+  mutable std::unordered_map<pugi::xml_node_struct*, std::vector<pugi::xml_node_struct*>> children;
+
+  const std::vector<pugi::xml_node_struct*>& ChildrenOf(pugi::xml_node_struct* node) const {
+    auto [it, inserted] = children.try_emplace(node);
+    if (inserted) {
+      for (pugi::xml_node child : pugi::xml_node(node).children()) {
+        if (child.type() == pugi::node_element) it->second.push_back(child.internal_object());
+      }
+    }
+    return it->second;
+  }
+};
+
+std::string_view XmlElement::Name() const { return pugi::xml_node(node_).name(); }
+
+std::optional<std::string_view> XmlElement::Attribute(std::string_view name) const {
+  for (pugi::xml_attribute attribute : pugi::xml_node(node_).attributes()) {
+    if (name == attribute.name()) return std::string_view(attribute.value());
+  }
+  return std::nullopt;
+}
+
+int XmlElement::ChildCount() const {
+  if (IsNull()) return 0;
+  return int(doc_->impl_->ChildrenOf(node_).size());
+}
+
+XmlElement XmlElement::Child(int index) const {
+  if (IsNull() || index < 0) return {};
+  const auto& children = doc_->impl_->ChildrenOf(node_);
+  if (size_t(index) >= children.size()) return {};
+  return XmlElement(doc_, children[size_t(index)]);
+}
+
+XmlDocument::XmlDocument() : impl_(std::make_unique<Impl>()) {}
+XmlDocument::~XmlDocument() = default;
+
+std::shared_ptr<const XmlDocument> XmlDocument::Parse(std::string_view text) {
+  std::shared_ptr<XmlDocument> doc(new XmlDocument());
+  pugi::xml_parse_result result = doc->impl_->document.load_buffer(
+      text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+  if (!result) {
+    throw XmlLoadError("Malformed XML at offset " + std::to_string(result.offset) + ": " +
+                       result.description());
+  }
+  return doc;
+}
+
+XmlElement XmlDocument::Root() const {
+  return XmlElement(this, impl_->document.document_element().internal_object());
+}
+
+std::shared_ptr<const XmlDocument> HttpXmlLoader::Load(const std::string& url) {
+  std::string text;
+  try {
+    text = http_.GetText(url);
+  } catch (const HttpError& error) {
+    throw XmlLoadError(std::string("Cannot load XML: ") + error.what());
+  }
+  try {
+    return XmlDocument::Parse(text);
+  } catch (const XmlLoadError& error) {
+    throw XmlLoadError("Cannot load XML from " + url + ": " + error.what());
+  }
+}
+
+}  // namespace tarn
