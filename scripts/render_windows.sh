@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Renders the main window on the demo's data and the notification window to PNG files under a
+# virtual X server: render_windows.sh [OUT_DIR] [BUILD_DIR] (OUT_DIR: BUILD_DIR/render).
+# Exits 0 with a note when no X server can be started, so CI can always run it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${RENDER_BUILD:-${2:-"$root/build"}}
+out=${RENDER_OUT:-${1:-"$build/render"}}
+program="$build/src/app/tarn-monitor"
+
+# Inside the virtual display: the demo, then pictures of what a new user sees.
+inside() {
+  local window
+  if command -v openbox >/dev/null; then
+    openbox >/dev/null 2>&1 &
+    sleep 1
+  fi
+  "$program" --demo >"$out/program.log" 2>&1 &
+  pid=$!
+  trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null || true' EXIT
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Tarn Monitor' | head -1)
+  [ -n "$window" ] || { echo "render_windows: the main window did not appear"; return 1; }
+  sleep 3  # the first check loads the games and the notification fades in
+  import -window root "$out/desktop.png"
+  import -window "$window" "$out/main_window.png"
+  # The notification window sits at the bottom-right corner, 300 x 100.
+  convert "$out/desktop.png" -gravity SouthEast -crop 300x100+0+0 +repage "$out/alert_window.png"
+}
+
+if [ "${RENDER_INSIDE:-}" = 1 ]; then
+  inside
+  exit $?
+fi
+
+for tool in xvfb-run xdotool import convert; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "render_windows: $tool is missing (scripts/setup.sh installs it); nothing rendered."
+    exit 0
+  fi
+done
+if ! xvfb-run -a true 2>/dev/null; then
+  echo "render_windows: no X server could be started; nothing rendered."
+  exit 0
+fi
+[ -x "$program" ] || "$root/scripts/build.sh" "$build" -DTARN_BUILD_TESTS=OFF -DTARN_BUILD_BENCH=OFF
+mkdir -p "$out"
+RENDER_INSIDE=1 RENDER_OUT="$out" RENDER_BUILD="$build" \
+  xvfb-run -a -s "-screen 0 1920x1080x24" "$0"
+echo "render_windows: $out/main_window.png, $out/alert_window.png, $out/desktop.png"
