@@ -5,6 +5,12 @@
 namespace tarn::sim {
 namespace {
 
+bool SameLetters(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 template <class Items>
 auto FindById(Items& items, int id) -> decltype(&items.front()) {
   auto it =
@@ -59,8 +65,15 @@ int OpponentStatus(int status) {
 const SimPlayer* World::FindPlayer(int id) const { return FindById(players, id); }
 
 const SimPlayer* World::FindPlayerByAlias(std::string_view alias) const {
+  // Like the real service: an alias typed in other letters finds the player, the exact spelling
+  // first.
   auto it = std::find_if(players.begin(), players.end(),
                          [alias](const SimPlayer& player) { return player.alias == alias; });
+  if (it == players.end()) {
+    it = std::find_if(players.begin(), players.end(), [alias](const SimPlayer& player) {
+      return SameLetters(player.alias, alias);
+    });
+  }
   return it == players.end() ? nullptr : &*it;
 }
 

@@ -6,6 +6,8 @@
 #include "app/console_dialogs.h"
 #include "app/monitor.h"
 #include "app/monitor_session.h"
+#include "app/player_games_columns.h"
+#include "app/player_games_search.h"
 #include "app/remaining_time.h"
 #include "base/numbers.h"
 #include "base/text.h"
@@ -164,6 +166,84 @@ int Tournaments(CommandRun& run) {
   return 0;
 }
 
+// A date of the player's details, the time left out at midnight as the page shows it.
+std::string LabelDate(const std::optional<DateTime>& date) {
+  return date && !date->IsNull() ? Value(*date).AsText() : "";
+}
+
+// The player games search as the page runs it, printed label by label.
+int Search(CommandRun& run) {
+  const CommandLine& cl = run.cl;
+  run.monitor.DecideTimeZone();
+  PlayerGamesSearch search(run.monitor.Server());
+  PlayerGamesQuery query;
+  query.alias = *cl.alias;
+  query.allGames = cl.allGames;
+  if (cl.fromDate) query.fromDate = *cl.fromDate;
+  query.competitor = cl.competitor;
+  query.map = cl.map;
+  query.pl = cl.side != "fnu";
+  query.fnu = cl.side != "pl";
+  search.ButtonSearchPlayerClick(query);
+  // An unknown player or a server that could not be asked has been reported already.
+  if (!search.SearchClient() || search.SearchClient()->Player.player_id == 0) return 1;
+
+  const PlayerGamesLabels& l = search.Labels();
+  std::ostream& out = run.console.out;
+  out << l.infoCaption << "\n"
+      << "Name: " << l.name << "\n"
+      << "Country: " << l.country << "\n"
+      << "Email: " << l.email << "\n"
+      << "Last login: " << LabelDate(l.lastLogin) << "\n"
+      << "Registration date: " << LabelDate(l.regDate) << "\n"
+      << "Glicko: " << l.glicko << "\n"
+      << "Score: " << l.score << "\n"
+      << "Current games: " << l.currentGames << "\n"
+      << "Total games: " << l.totalGames << "\n"
+      << "Selected games: " << l.selectedGames << "\n"
+      << "Winnings: " << l.winnings << "\n"
+      << "Draws: " << l.draws << "\n"
+      << "Defeats: " << l.defeats << "\n";
+  if (!cl.listGames) return 0;
+  Table& games = run.db.PlayerGames;
+  const std::vector<PlayerGamesColumn>& columns = PlayerGamesColumns();
+  for (int row = 0; row < games.RecordCount(); ++row) {
+    std::string line;
+    for (size_t column = 0; column < columns.size(); ++column) {
+      if (!columns[column].shown) continue;
+      if (!line.empty()) line += '\t';
+      line += PlayerGamesCellText(columns[column].name,
+                                  games.FieldAt(row, static_cast<int>(column)));
+    }
+    out << line << "\n";
+  }
+  return 0;
+}
+
+bool SearchArgument(CommandLine& cl, const std::string& a, Arguments& args) {
+  if (a == "--all") {
+    cl.allGames = true;
+  } else if (a == "--from") {
+    cl.fromDate = args.ValueOf(a);
+  } else if (a == "--competitor") {
+    cl.competitor = args.ValueOf(a);
+  } else if (a == "--map") {
+    cl.map = args.ValueOf(a);
+  } else if (a == "--side") {
+    cl.side = args.ValueOf(a);
+    if (cl.side != "pl" && cl.side != "fnu" && cl.side != "both") {
+      throw UsageError("--side takes pl, fnu or both, not '" + cl.side + "'");
+    }
+  } else if (a == "--games") {
+    cl.listGames = true;
+  } else if (!a.starts_with("-") && !cl.alias) {
+    cl.alias = a;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool WatchArgument(CommandLine& cl, const std::string& a, Arguments& args) {
   if (a == "--interval") {
     cl.intervalSeconds = ParseWholeNumber(a, args.ValueOf(a), 1, kLongestIntervalSeconds);
@@ -208,6 +288,11 @@ constexpr CommandInfo kCommands[] = {
     {"players", "", "refresh the stored players from the server", true, nullptr, Players},
     {"tournaments", "[--refresh]", "list the tournaments, fetching them when needed", true,
      TournamentsArgument, Tournaments},
+    {"search",
+     "ALIAS [--all] [--from \"yyyy-MM-dd HH:mm:ss\"] [--competitor NAME] [--map NAME] "
+     "[--side pl|fnu|both] [--games]",
+     "search a player's games and sum them up; NAME may end in * for every name so beginning",
+     false, SearchArgument, Search},
 };
 
 const CommandInfo* FindCommand(std::string_view name) {
@@ -293,6 +378,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       throw UsageError("Unexpected '" + a + "' after " + cl.command);
     }
   }
+  if (cl.command == "search" && !cl.alias) throw UsageError("search needs the ALIAS to search");
   return cl;
 }
 

@@ -30,6 +30,13 @@ struct CommandLine {
   std::optional<int> ticks;
   std::optional<std::string> alias;
   bool refresh = false;
+  // search
+  bool allGames = false;
+  std::optional<std::string> fromDate;
+  std::string competitor;
+  std::string map;
+  std::string side = "both";
+  bool listGames = false;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

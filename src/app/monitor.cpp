@@ -1,5 +1,7 @@
 #include "app/monitor.h"
 
+#include "app/listed_games.h"
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -139,10 +141,14 @@ void Monitor::CheckAliasFits(const std::string& alias) const {
   }
 }
 
+ServerContext Monitor::Server() const {
+  return {s_.loader, s_.dialogs, s_.db, s_.serverHost};
+}
+
 std::unique_ptr<TXMLTarn> Monitor::CreateClient(const std::string& alias, GameListMode mode) {
   CheckAliasFits(alias);
   DecideTimeZone();
-  return TXMLTarn::Create({s_.loader, s_.dialogs, s_.db, s_.serverHost}, alias, mode,
+  return TXMLTarn::Create(Server(), alias, mode,
                           s_.clock.Now());
 }
 
@@ -267,37 +273,17 @@ TXMLTarn* Monitor::ServerClientWithFreshList() {
   return client;
 }
 
-Monitor::GameList Monitor::ListedGames(TXMLTarn& client) {
-  GameList list;
-  list.games.reserve(static_cast<size_t>(client.GameCount));
-  for (int i = 0; i < client.GameCount; ++i) {
-    try {
-      client.ReadGame(i);
-      list.games.push_back(client.Game);
-    } catch (const ServerDataError& error) {
-      const XmlElement element = client.Document->Root().Child(i);
-      if (const auto id = ParseWholeNumberIn<int32_t>(element.Attribute("id").value_or(""))) {
-        list.unreadableIds.insert(*id);
-        list.problems.push_back("Game " + std::to_string(*id) + ": " + error.what());
-      } else {
-        list.unreadableWithoutId = true;
-        list.problems.push_back("Game number " + std::to_string(i + 1) + ": " + error.what());
-      }
-    }
-  }
-  listComplete_ = list.problems.empty();
-  if (!listComplete_) {
-    std::string text = "Left out of the game list, since the server sent them unreadable:";
-    for (const std::string& problem : list.problems) text += "\n" + problem;
-    s_.dialogs.ShowError(text);
-  }
+ListedGames Monitor::ReadList(TXMLTarn& client) {
+  ListedGames list = ReadListedGames(client);
+  listComplete_ = list.Complete();
+  if (!listComplete_) s_.dialogs.ShowError(list.ProblemText());
   return list;
 }
 
 bool Monitor::SynchronizeCurrentGames() {
   TXMLTarn* client = ServerClientWithFreshList();
   if (!client) return false;
-  const GameList listed = ListedGames(*client);
+  const ListedGames listed = ReadList(*client);
   int newGames = 0, updatedGames = 0, finishedGames = 0;
   Table& games = s_.db.CurrentGames;
   if (games.RecordCount() == 0) {
@@ -328,7 +314,7 @@ void Monitor::FillCurrentGames(const std::vector<TS_CURRGAME>& listed) {
   if (games.RecordCount() > 0) games.SetRecNo(1);
 }
 
-std::vector<int32_t> Monitor::FinishedGameIds(const GameList& list) {
+std::vector<int32_t> Monitor::FinishedGameIds(const ListedGames& list) {
   std::vector<int32_t> finished;
   if (list.unreadableWithoutId) return finished;
   std::unordered_set<int32_t> listed = list.unreadableIds;
@@ -350,7 +336,7 @@ std::string Monitor::MapName(const std::string& mapId) {
 int Monitor::CheckCurrentGames() {
   TXMLTarn* client = ServerClientWithFreshList();
   if (!client) return 0;
-  const GameList listed = ListedGames(*client);
+  const ListedGames listed = ReadList(*client);
   int result = 0;
   int newGames = 0, updatedGames = 0, finishedGames = 0;
   for (const TS_CURRGAME& game : listed.games) {
@@ -437,7 +423,7 @@ bool Monitor::SaveMonitoredPlayer(const std::string& alias) {
     }
     std::unique_ptr<TXMLTarn> client = CreateClient(alias, GameListMode::CurrentGames);
     if (client->Player.player_id == 0) return;
-    const GameList listed = ListedGames(*client);
+    const ListedGames listed = ReadList(*client);
     StoreCurrentPlayer(client->Player);
     // The new player's games replace the old player's at once, so the next check announces
     // nothing of the old list as finished.

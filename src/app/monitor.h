@@ -19,6 +19,7 @@ class Registry;
 class SystemTimeZone;
 class TFormDBMonitor;
 class XmlLoader;
+struct ListedGames;
 
 // Everything the monitor reaches outside itself.
 struct MonitorServices {
@@ -96,6 +97,9 @@ class Monitor {
   // (false), changed tables saved.
   bool Guarded(const std::function<void()>& operation);
 
+  // The game server as this monitor reaches it, for the other clients of the same server.
+  ServerContext Server() const;
+
   const std::string& Caption() const { return caption_; }
   const CheckOutcome& LastCheck() const { return lastCheck_; }
   int TimerInterval() const { return timerInterval_; }
@@ -112,6 +116,8 @@ class Monitor {
 
   // The steps, public for the windows and tests; they raise errors instead of reporting them.
   void DetectTimeZone();
+  // The time zone must be decided before any server time is read into a table.
+  void DecideTimeZone();
   void IdentifyPlayer();
   // Answers false when no player could be read, so nothing was loaded.
   bool SynchronizeCurrentGames();
@@ -119,14 +125,6 @@ class Monitor {
   int CheckCurrentGames();
 
  private:
-  // The games of a loaded list that could be read, and what kept the others from it.
-  struct GameList {
-    std::vector<TS_CURRGAME> games;
-    std::vector<std::string> problems;  // one line per unreadable element
-    std::unordered_set<int32_t> unreadableIds;
-    bool unreadableWithoutId = false;
-  };
-
   // Guarded, for an operation that checks the games; what it answers, or the error that ended
   // it, becomes the last check's outcome.
   bool GuardedCheck(const std::function<CheckOutcome()>& check);
@@ -138,18 +136,15 @@ class Monitor {
   std::unique_ptr<TXMLTarn> CreateClient(const std::string& alias, GameListMode mode);
   // The server client with the current games just loaded; nullptr while no player can be read.
   TXMLTarn* ServerClientWithFreshList();
-  // Reads every game of the client's list before any row changes; an element that cannot be
-  // read is left out and reported once, so it hides none of the others.
-  GameList ListedGames(TXMLTarn& client);
+  // Every game of the client's list that could be read; the others are reported once.
+  ListedGames ReadList(TXMLTarn& client);
   // Stored games absent from the list; none while an unreadable element might be any of them.
-  std::vector<int32_t> FinishedGameIds(const GameList& list);
+  std::vector<int32_t> FinishedGameIds(const ListedGames& list);
   // Stores the player as the one current row: his own row by id when he has one (another row
   // would duplicate him), and the mark taken from every other row.
   void StoreCurrentPlayer(TS_PLAYER player);
   // Refuses an alias the Players table could not hold whole: cut, it would name nobody.
   void CheckAliasFits(const std::string& alias) const;
-  // The time zone must be decided before any server time is read into a table.
-  void DecideTimeZone();
   std::string MapName(const std::string& mapId);
   void FillTournamentList();
   void UpdateCaption(const char* prefix = "Tarn Monitor");

@@ -140,6 +140,7 @@ void TFormDBMonitor::Close() {
 }
 
 void TFormDBMonitor::InsertGame(Table& games, const TS_CURRGAME& game, bool withPlayer) {
+  const DateTime now = clock_.Now();
   games.Append();
   WriteRow(games, [&] {
     games.SetField("game_id", game.game_id);
@@ -168,8 +169,8 @@ void TFormDBMonitor::InsertGame(Table& games, const TS_CURRGAME& game, bool with
     games.SetField("new_turn", game.new_turn);
     games.SetField("tournament_id", game.tournament_id);
     games.SetField("tournament_name", game.tournament_name);
-    games.SetField("date_create", clock_.Now());
-    games.SetField("date_update", clock_.Now());
+    games.SetField("date_create", now);
+    games.SetField("date_update", now);
     games.SetField("active_deadline", game.active_deadline);
     games.SetField("passive_remaining_time", game.passive_remaining_time);
     games.SetField("freeze_time", game.freeze_time);

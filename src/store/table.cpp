@@ -65,7 +65,12 @@ struct Cursor::Impl final : RowListener {
       if (Visible(row)) visible.push_back(row);
     }
     if (!order.IsAppendOrder()) {
-      std::sort(visible.begin(), visible.end(), [this](RowId a, RowId b) { return Before(a, b); });
+      const auto before = [this](RowId a, RowId b) { return Before(a, b); };
+      // Games usually arrive in the order of their ids, so an index on them is often in order
+      // already; checking that costs one pass instead of a full sort.
+      if (!std::is_sorted(visible.begin(), visible.end(), before)) {
+        std::sort(visible.begin(), visible.end(), before);
+      }
     }
     visibleValid = true;
     currentPosValid = false;
@@ -202,7 +207,7 @@ const std::vector<ColumnDef>& Cursor::Columns() const { return data_->Columns();
 bool Cursor::Active() const { return data_->Active(); }
 
 int Cursor::FieldIndex(std::string_view column) const {
-  const int index = FindColumn(data_->Columns(), column);
+  const int index = data_->ColumnIndex(column);
   if (index < 0) data_->FailFieldNotFound(column);
   return index;
 }

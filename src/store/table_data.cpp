@@ -14,6 +14,18 @@ TableData::TableData(std::string name, std::vector<ColumnDef> columns,
       indexes_(std::move(indexes)),
       valueIndexes_(columns_.size()) {}
 
+int TableData::ColumnIndex(std::string_view name) const {
+  // Spelled as defined first, which is how callers nearly always spell a name.
+  for (size_t tried = 0; tried < columns_.size(); ++tried) {
+    const size_t i = (nextColumnGuess_ + tried) % columns_.size();
+    if (columns_[i].name == name) {
+      nextColumnGuess_ = i + 1;
+      return static_cast<int>(i);
+    }
+  }
+  return FindColumn(columns_, name);
+}
+
 void TableData::Fail(std::string_view message) const {
   throw TableError(name_ + ": " + std::string(message));
 }

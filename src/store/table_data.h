@@ -39,6 +39,8 @@ class TableData {
   const std::vector<ColumnDef>& ForeignColumns() const { return foreignColumns_; }
   size_t CellCount() const { return columns_.size() + foreignColumns_.size(); }
   const std::vector<IndexDef>& Indexes() const { return indexes_; }
+  // The position of a column by name, letter case ignored; -1 when there is none.
+  int ColumnIndex(std::string_view name) const;
   bool Active() const { return active_; }
 
   // Throws a TableError whose message carries the table name in front.
@@ -76,6 +78,10 @@ class TableData {
 
   std::string name_;
   std::vector<ColumnDef> columns_;
+  // Where the next look-up by name starts: the column after the last one found. Rows are
+  // written column after column, so a merge of a long game list, which looks a column up for
+  // every value it writes, mostly finds it at the first try.
+  mutable size_t nextColumnGuess_ = 0;
   std::vector<ColumnDef> foreignColumns_;
   std::vector<IndexDef> indexes_;
   bool active_ = true;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "base/records.h"
+
+namespace tarn {
+
+class TXMLTarn;
+
+// The games of a loaded list that could be read, and what kept the others from it.
+struct ListedGames {
+  std::vector<TS_CURRGAME> games;
+  std::vector<std::string> problems;  // one line per unreadable element
+  std::unordered_set<int32_t> unreadableIds;
+  bool unreadableWithoutId = false;
+
+  bool Complete() const { return problems.empty(); }
+  // The one message that names every element left out; empty when none was.
+  std::string ProblemText() const;
+};
+
+// Reads every game of the client's list before any row changes; an element that cannot be read
+// is left out and named, so it hides none of the others.
+ListedGames ReadListedGames(TXMLTarn& client);
+
+}  // namespace tarn
