@@ -212,8 +212,8 @@ int Search(CommandRun& run) {
     for (size_t column = 0; column < columns.size(); ++column) {
       if (!columns[column].shown) continue;
       if (!line.empty()) line += '\t';
-      line += PlayerGamesCellText(columns[column].name,
-                                  games.FieldAt(row, static_cast<int>(column)));
+      line +=
+          PlayerGamesCellText(columns[column].name, games.FieldAt(row, static_cast<int>(column)));
     }
     out << line << "\n";
   }

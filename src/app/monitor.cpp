@@ -1,13 +1,12 @@
 #include "app/monitor.h"
 
-#include "app/listed_games.h"
-
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
 
+#include "app/listed_games.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "game/game_client_settings.h"
@@ -141,15 +140,12 @@ void Monitor::CheckAliasFits(const std::string& alias) const {
   }
 }
 
-ServerContext Monitor::Server() const {
-  return {s_.loader, s_.dialogs, s_.db, s_.serverHost};
-}
+ServerContext Monitor::Server() const { return {s_.loader, s_.dialogs, s_.db, s_.serverHost}; }
 
 std::unique_ptr<TXMLTarn> Monitor::CreateClient(const std::string& alias, GameListMode mode) {
   CheckAliasFits(alias);
   DecideTimeZone();
-  return TXMLTarn::Create(Server(), alias, mode,
-                          s_.clock.Now());
+  return TXMLTarn::Create(Server(), alias, mode, s_.clock.Now());
 }
 
 void Monitor::IdentifyPlayer() {
@@ -328,10 +324,7 @@ std::vector<int32_t> Monitor::FinishedGameIds(const ListedGames& list) {
   return finished;
 }
 
-std::string Monitor::MapName(const std::string& mapId) {
-  Table& maps = s_.db.Maps;
-  return maps.Locate("map_id", mapId) ? maps.Field("map_name").AsText() : std::string();
-}
+std::string Monitor::MapName(const std::string& mapId) { return s_.db.MapName(mapId).AsText(); }
 
 int Monitor::CheckCurrentGames() {
   TXMLTarn* client = ServerClientWithFreshList();
@@ -454,14 +447,19 @@ bool Monitor::Tournaments(bool refresh, std::vector<std::string>& names) {
       if (!client) return;  // the failed lookup has told why
       client->LoadTournaments();
     }
-    names.clear();
-    const std::unique_ptr<Cursor> rows = tournaments.CreateCursor();
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-      names.push_back(rows->Field("tournament_name").AsText());
-    }
+    names = StoredTournamentNames();
     listed = true;
   });
   return ok && listed;
+}
+
+std::vector<std::string> Monitor::StoredTournamentNames() const {
+  std::vector<std::string> names;
+  const std::unique_ptr<Cursor> rows = s_.db.Tournaments.CreateCursor();
+  for (rows->First(); !rows->Eof(); rows->Next()) {
+    names.push_back(rows->Field("tournament_name").AsText());
+  }
+  return names;
 }
 
 }  // namespace tarn

@@ -89,6 +89,8 @@ class Monitor {
   bool SaveMonitoredPlayer(const std::string& alias);
   // The stored tournament names, fetched first when none are stored or when refresh is set.
   bool Tournaments(bool refresh, std::vector<std::string>& names);
+  // The stored tournament names in table order, without asking the server.
+  std::vector<std::string> StoredTournamentNames() const;
 
   // The close button of the notification window.
   void AlertWindowClosed();

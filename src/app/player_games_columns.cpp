@@ -59,7 +59,8 @@ std::string PlayerGamesCellText(std::string_view column, const Value& value) {
   if (value.IsNull() || !value.IsInt()) return value.AsText();
   const int64_t number = value.AsInt();
   if (column == "ingame_time") {
-    return number == kUnlimitedTime ? "Unlimited" : std::to_string(RoundedMinutes(number)) + " Min.";
+    return number == kUnlimitedTime ? "Unlimited"
+                                    : std::to_string(RoundedMinutes(number)) + " Min.";
   }
   if (column == "alies_density") {
     static constexpr const char* kDensities[] = {"Min", "Low", "Middle", "High", "Max"};

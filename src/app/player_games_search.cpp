@@ -93,14 +93,14 @@ std::optional<DateTime> PlayerGamesSearch::ReadFromDate(const std::string& text)
   for (size_t i = 0; i < numbers.size(); ++i) {
     if (i >= 3 && noTime) break;
     const std::string_view field = (*fields)[i];
-    const bool digits = !field.empty() && field.size() <= 4 &&
-                        std::all_of(field.begin(), field.end(),
-                                    [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !field.empty() && field.size() <= 4 &&
+        std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!digits) throw invalid();
     numbers[i] = static_cast<int>(*ParseWholeNumber(field));
   }
-  const auto date = DateTime::FromFields(numbers[0], numbers[1], numbers[2], numbers[3],
-                                         numbers[4], numbers[5]);
+  const auto date =
+      DateTime::FromFields(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5]);
   if (!date) throw invalid();
   return date;
 }
@@ -171,10 +171,9 @@ void PlayerGamesSearch::StoreGames(TXMLTarn& client) {
     context_.db.MergePlayerGame(std::move(game));
   }
   labels_.currentGames = std::to_string(running);
-  std::stable_sort(competitors_.begin(), competitors_.end(),
-                   [](const std::string& a, const std::string& b) {
-                     return FoldedAlias(a) < FoldedAlias(b);
-                   });
+  std::stable_sort(
+      competitors_.begin(), competitors_.end(),
+      [](const std::string& a, const std::string& b) { return FoldedAlias(a) < FoldedAlias(b); });
   // The readable games are kept and shown; the others are named once.
   if (!listed.Complete()) context_.dialogs.ShowError(listed.ProblemText());
 }
@@ -232,10 +231,6 @@ void PlayerGamesSearch::ShowGameStatistics() {
   labels_.draws = std::to_string(drawn);
   labels_.defeats = std::to_string(lost);
   games.SetRecNo(1);
-}
-
-void PlayerGamesSearch::SortByColumn(const std::string& column) {
-  context_.db.PlayerGames.SetSortColumns({column});
 }
 
 }  // namespace tarn

@@ -16,7 +16,7 @@ struct PlayerGamesQuery {
   static constexpr const char* kEmptyFromDate = "    -  -     :  :  ";
 
   std::string alias;
-  bool allGames = false;  // "All games" rather than "Current games"
+  bool allGames = false;                  // "All games" rather than "Current games"
   std::string fromDate = kEmptyFromDate;  // the masked box's text
   std::string competitor;
   std::string map;
@@ -62,8 +62,6 @@ class PlayerGamesSearch {
   static std::optional<DateTime> ReadFromDate(const std::string& text);
   // The from-date box's text after "Today" was checked.
   static std::string TodayFromDate(DateTime now);
-  // Orders the shown games by a column until the next search; the statistics stay.
-  void SortByColumn(const std::string& column);
 
   void FilterPlayerGames(TXMLTarn& client, bool isNew, const PlayerGamesQuery& query);
   void ShowPlayerState(const TXMLTarn& client);

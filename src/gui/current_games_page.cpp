@@ -69,12 +69,8 @@ class CurrentGamesCells : public GridCellDelegate {
     GridCellDelegate::paint(painter, option, index);
     if (index.column() != ownSide_) return;
     const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
-    const QPixmap emblem = Emblem(model_.CellValue(index.row(), ownSide_).AsText(), ratio);
-    if (emblem.isNull()) return;
-    const QSize size = emblem.deviceIndependentSize().toSize();
-    const QRect place = QStyle::alignedRect(option.direction, Qt::AlignLeft | Qt::AlignVCenter,
-                                            size, option.rect.adjusted(2, 0, 0, 0));
-    painter->drawPixmap(place, emblem);
+    const int emblem = SideEmblem(model_.CellValue(index.row(), ownSide_).AsText());
+    if (emblem >= 0 && smallImage_) DrawPicture(painter, option, smallImage_(emblem, ratio));
   }
 
  protected:
@@ -87,13 +83,6 @@ class CurrentGamesCells : public GridCellDelegate {
   }
 
  private:
-  QPixmap Emblem(const std::string& side, qreal ratio) const {
-    if (!smallImage_) return {};
-    if (side == "pl") return smallImage_(0, ratio);
-    if (side == "fnu") return smallImage_(1, ratio);
-    return {};
-  }
-
   const TableModel& model_;
   std::function<QPixmap(int, qreal)> smallImage_;
   int newTurn_;

@@ -12,6 +12,7 @@
 
 #include "gui/desktop.h"
 #include "gui/interface_colors.h"
+#include "gui/pictures.h"
 #include "gui/status_line.h"
 #include "platform/clock.h"
 #include "settings/interface_properties.h"
@@ -72,8 +73,6 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
        std::initializer_list<QWidget*>{MainMenu1, ToolBar1, PageControl1->tabBar()}) {
     bar->setPalette(DesktopPalette());
   }
-  PlayerGames = new PlayerGamesPage(TabPlayerGames);
-  TabPlayerGames->layout()->addWidget(PlayerGames);
   ApplyBackgroundColor(QColor::fromRgb(kDesignedBackground));
   ApplyFontColor(QColor::fromRgb(kDesignedFont));
 
@@ -140,8 +139,9 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
   if (!monitor_.FirstRun) return;
-  if (!General) CreateGeneralPage();
+  if (!General) CreatePages();
   monitor_.PrepareStartup();
+  Tournaments->FillTournamentList();
   monitor_.Guarded([this] {
     ApplyInterfaceProperties(ReadInterfaceProperties(db_.InterfaceSettings, kFormName));
   });
@@ -149,16 +149,29 @@ void TForm1::FormShow() {
   UpdateStatusLine();
 }
 
-void TForm1::CreateGeneralPage() {
+void TForm1::CreatePages() {
   General = new CurrentGamesPage({db_, clock_, dialogs_, dataDir_, {}}, TabGeneral);
   TabGeneral->layout()->addWidget(General);
-  QTableView* grid = General->Grid();
+  AddTablePopup(General->Grid());
+  PlayerGames = new PlayerGamesPage({monitor_, db_, dialogs_, clock_, &SmallImage}, TabPlayerGames);
+  TabPlayerGames->layout()->addWidget(PlayerGames);
+  AddTablePopup(PlayerGames->DBGridPlayerGames);
+  const auto guard = [this](const std::function<void()>& command) {
+    return monitor_.Guarded(command);
+  };
+  Maps = new MapsPage({db_, clock_, dialogs_, guard, &MapPicture}, TabMap);
+  TabMap->layout()->addWidget(Maps);
+  Tournaments = new TournamentsPage(monitor_, TabTournaments);
+  TabTournaments->layout()->addWidget(Tournaments);
+  // The grids take the window's colours like the pages made with the window.
+  ApplyBackgroundColor(backgroundColor_);
+  ApplyFontColor(fontColor_);
+}
+
+void TForm1::AddTablePopup(QTableView* grid) {
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid, &QWidget::customContextMenuRequested, this,
           [this, grid](const QPoint& at) { TablePopup->popup(grid->viewport()->mapToGlobal(at)); });
-  // The grid takes the window's colours like the pages made with the window.
-  ApplyBackgroundColor(backgroundColor_);
-  ApplyFontColor(fontColor_);
 }
 
 void TForm1::ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties) {
@@ -218,6 +231,8 @@ void TForm1::FillMapFilter() {
   for (maps->First(); !maps->Eof(); maps->Next()) {
     PlayerGames->CBMapFilter->addItem(QString::fromStdString(maps->Field("map_name").AsText()));
   }
+  // Filled, the box would name its first map and narrow the first search to it.
+  PlayerGames->CBMapFilter->setCurrentIndex(-1);
 }
 
 void TForm1::Timer1Timer() {

@@ -10,7 +10,10 @@
 #include "base/records.h"
 #include "gui/alert_window.h"
 #include "gui/current_games_page.h"
+#include "gui/maps_page.h"
+#include "gui/player_games_page.h"
 #include "gui/shell_windows.h"
+#include "gui/tournaments_page.h"
 #include "gui/tray.h"
 #include "ui_main_window.h"
 
@@ -51,8 +54,11 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   QMenu* TablePopup;  // the current games grid's menu
   QAction* M1;
   QAction* Exit1;
-  CurrentGamesPage* General = nullptr;  // made at the first showing, when the tables are loaded
-  PlayerGamesPage* PlayerGames;
+  // The pages over tables, made at the first showing, when the tables are loaded.
+  CurrentGamesPage* General = nullptr;
+  PlayerGamesPage* PlayerGames = nullptr;
+  MapsPage* Maps = nullptr;
+  TournamentsPage* Tournaments = nullptr;
   QLabel* StatusText;
 
   void ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties);
@@ -92,7 +98,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   void FormClose();
   void StoreFormPosition();
   void FillMapFilter();
-  void CreateGeneralPage();
+  void CreatePages();
+  // The grid menu on a grid of games.
+  void AddTablePopup(QTableView* grid);
   void UpdateStatusLine();
   void ShowModeless(QWidget* window);
 

@@ -61,6 +61,12 @@ QIcon ReadIcon(const QString& file) {
 
 }  // namespace
 
+int SideEmblem(std::string_view side) {
+  if (side == "pl") return 0;
+  if (side == "fnu") return 1;
+  return -1;
+}
+
 QPixmap SmallImage(int index, qreal devicePixelRatio) {
   return ListPicture(QStringLiteral("small"), kSmallImageCount, index, devicePixelRatio);
 }

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tarn {
 
@@ -21,6 +22,8 @@ namespace tarn {
 //   game results: 9 lost (status 4), 10 won (2), 11 lost (5), 12 drawn (3), 13 lost (6),
 //   14 running (1).
 inline constexpr int kSmallImageSize = 16;
+// The emblem of a game side ("pl" or "fnu") in ImageList2; -1 for a text that names no side.
+int SideEmblem(std::string_view side);
 inline constexpr int kSmallImageCount = 15;
 QPixmap SmallImage(int index, qreal devicePixelRatio = 1);
 // The same picture at both sizes, for tool-bar actions and menus (show them at 16 x 16: a tool

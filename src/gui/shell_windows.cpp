@@ -1,8 +1,5 @@
 #include "gui/shell_windows.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-
 namespace tarn {
 namespace {
 
@@ -27,16 +24,6 @@ TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("FormAbout"));
   setAttribute(Qt::WA_DeleteOnClose);
   MakeWindow(this, tr("About Tarn Monitor"), {249, 101});
-}
-
-PlayerGamesPage::PlayerGamesPage(QWidget* parent)
-    : QWidget(parent), CBMapFilter(new QComboBox(this)) {
-  CBMapFilter->setObjectName(QStringLiteral("CBMapFilter"));
-  auto* layout = new QHBoxLayout(this);
-  layout->addWidget(new QLabel(tr("Map:"), this));
-  layout->addWidget(CBMapFilter);
-  layout->addStretch();
-  layout->setAlignment(Qt::AlignTop);
 }
 
 }  // namespace tarn

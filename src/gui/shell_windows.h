@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QComboBox>
 #include <QWidget>
 
 // Windows and pages of later work, here as the places their menu items and tabs open. Each grows
@@ -27,14 +26,6 @@ class TFormAbout : public QWidget {
   Q_OBJECT
  public:
   explicit TFormAbout(QWidget* parent = nullptr);
-};
-
-// The "Player Games" page; so far only its map filter, which the first showing fills.
-class PlayerGamesPage : public QWidget {
-  Q_OBJECT
- public:
-  explicit PlayerGamesPage(QWidget* parent = nullptr);
-  QComboBox* CBMapFilter;
 };
 
 }  // namespace tarn

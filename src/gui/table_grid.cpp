@@ -47,6 +47,15 @@ void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
 }
 
+void GridCellDelegate::DrawPicture(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QPixmap& picture) {
+  if (picture.isNull()) return;
+  const QSize size = picture.deviceIndependentSize().toSize();
+  const QRect place = QStyle::alignedRect(option.direction, Qt::AlignLeft | Qt::AlignVCenter, size,
+                                          option.rect.adjusted(2, 0, 0, 0));
+  painter->drawPixmap(place, picture);
+}
+
 TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
   setSelectionBehavior(SelectRows);
   setSelectionMode(SingleSelection);

@@ -17,6 +17,12 @@ class GridCellDelegate : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+
+ protected:
+  // Draws a picture over a cell, at its left edge and centred in its height; a null one draws
+  // nothing.
+  static void DrawPicture(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QPixmap& picture);
 };
 
 // A grid over one TableModel. Its current row and the table cursor's stay in step both ways (the

@@ -47,6 +47,17 @@ bool IsNumber(ColumnType type) {
 
 }  // namespace
 
+// Date and time are written apart, so a local time that a change to summer time skips still
+// shows as stored.
+QString DateTimeText(DateTime value, const DateFormats& formats) {
+  const DateTime::Fields f = value.ToFields();
+  const QLocale locale;
+  const QString date = locale.toString(QDate(f.year, f.month, f.day), formats.date);
+  if (f.hour == 0 && f.minute == 0 && f.second == 0 && f.msec == 0) return date;
+  return date + QLatin1Char(' ') +
+         locale.toString(QTime(f.hour, f.minute, f.second, f.msec), formats.time);
+}
+
 bool ReportErrors(Dialogs& dialogs, const std::function<void()>& action) {
   try {
     action();
@@ -105,7 +116,7 @@ QString TableModel::DisplaySample(int column) const {
     case ColumnType::Boolean:
       return QStringLiteral("False");
     case ColumnType::DateTime:
-      return DateTimeText(*DateTime::FromFields(2000, 12, 28, 23, 59, 59));
+      return DateTimeText(*DateTime::FromFields(2000, 12, 28, 23, 59, 59), formats_);
     case ColumnType::Text:
       break;
   }
@@ -113,17 +124,21 @@ QString TableModel::DisplaySample(int column) const {
 }
 
 Value TableModel::CellValue(int row, int column) const {
-  if (row < 0 || row >= rows_ || column < 0 || column >= columnCount() || !cursor_.Active()) {
-    return {};
-  }
+  if (column < 0 || column >= columnCount() || !cursor_.Active()) return {};
+  if (IsNewRow(row)) return cursor_.Field(Column(column).name);
+  if (row < 0 || row >= rows_) return {};
   const int position = CursorPosition(row);
   if (position < 0 || position >= cursor_.RecordCount()) return {};
   return cursor_.FieldAt(position, column);
 }
 
-int TableModel::CurrentRow() const { return cursor_.Active() ? cursor_.RecNo() - 1 : -1; }
+int TableModel::CurrentRow() const {
+  if (inserting_) return rows_;
+  return cursor_.Active() ? cursor_.RecNo() - 1 : -1;
+}
 
 void TableModel::MoveCurrent(int row) {
+  // Leaving the row being inserted posts it, as a move of the cursor does.
   if (change_ != Change::None || row < 0 || row >= rows_ || row == CurrentRow()) return;
   ReportErrors(dialogs_, [&] { cursor_.SetRecNo(row + 1); });
 }
@@ -137,7 +152,9 @@ void TableModel::SortByColumn(int column) {
   if (sorted) sortedBy_ = column;
 }
 
-int TableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int TableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_ + (inserting_ ? 1 : 0);
+}
 
 int TableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(cursor_.Columns().size());
@@ -148,8 +165,14 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
   const ColumnDef& column = Column(index.column());
   const bool check = column.type == ColumnType::Boolean;
   switch (role) {
-    case Qt::DisplayRole:
-      return check ? QVariant() : DisplayText(CellValue(index.row(), index.column()), column);
+    case Qt::DisplayRole: {
+      if (check) return {};
+      const Value value = CellValue(index.row(), index.column());
+      if (cellTexts_) {
+        if (std::optional<QString> text = cellTexts_(index.column(), value)) return *text;
+      }
+      return DisplayText(value, column);
+    }
     case Qt::EditRole:
       if (check) return {};
       return QString::fromStdString(CellValue(index.row(), index.column()).AsText());
@@ -180,7 +203,7 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags flags = QAbstractTableModel::flags(index);
   if (!index.isValid()) return flags;
   flags |= Qt::ItemNeverHasChildren;
-  if (editable_) {
+  if (CellEditable(index.row())) {
     flags |= Column(index.column()).type == ColumnType::Boolean ? Qt::ItemIsUserCheckable
                                                                 : Qt::ItemIsEditable;
   }
@@ -188,13 +211,38 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
 }
 
 bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (!editable_ || !index.isValid() || index.row() >= rows_ || change_ != Change::None) {
-    return false;
-  }
+  if (!index.isValid() || !CellEditable(index.row()) || change_ != Change::None) return false;
   const bool check = Column(index.column()).type == ColumnType::Boolean;
   if (role != (check ? Qt::CheckStateRole : Qt::EditRole)) return false;
+  if (IsNewRow(index.row())) {
+    // The new row is no row of the cursor yet, so nothing tells its change but this.
+    if (!ReportErrors(dialogs_, [&] { SetCell(index.column(), value); })) return false;
+    emit dataChanged(index, index);
+    return true;
+  }
   // The cursor tells the change itself (RowChanged), as it tells every other one.
   return ReportErrors(dialogs_, [&] { WriteCell(index.row(), index.column(), value); });
+}
+
+bool TableModel::CellEditable(int row) const {
+  switch (editing_) {
+    case Editing::None:
+      return false;
+    case Editing::NewRowOnly:
+      return IsNewRow(row);
+    case Editing::Any:
+      return row >= 0 && row < rowCount();
+  }
+  return false;
+}
+
+void TableModel::SetCell(int column, const QVariant& value) {
+  const ColumnDef& def = Column(column);
+  if (def.type == ColumnType::Boolean) {
+    cursor_.SetField(def.name, value.toInt() == Qt::Checked);
+  } else {
+    cursor_.SetFieldText(def.name, value.toString().toStdString());
+  }
 }
 
 void TableModel::WriteCell(int row, int column, const QVariant& value) {
@@ -202,12 +250,7 @@ void TableModel::WriteCell(int row, int column, const QVariant& value) {
   const bool started = cursor_.State() == EditState::Browse;
   cursor_.Edit();
   try {
-    const ColumnDef& def = Column(column);
-    if (def.type == ColumnType::Boolean) {
-      cursor_.SetField(def.name, value.toInt() == Qt::Checked);
-    } else {
-      cursor_.SetFieldText(def.name, value.toString().toStdString());
-    }
+    SetCell(column, value);
     cursor_.Post();
   } catch (...) {
     // An edit that was under way before stays for its owner to finish.
@@ -240,6 +283,22 @@ void TableModel::RowChanged(int position) {
 
 void TableModel::CurrentMoved(int position) { emit CurrentRowMoved(position); }
 
+void TableModel::InsertingChanged(bool inserting) {
+  // A grid nobody types into has no use for a row that is not stored yet, and long merges into
+  // a table would each cost two more row changes.
+  if (editing_ == Editing::None || inserting == inserting_) return;
+  if (inserting) {
+    beginInsertRows({}, rows_, rows_);
+    inserting_ = true;
+    endInsertRows();
+    emit CurrentRowMoved(rows_);
+  } else {
+    beginRemoveRows({}, rows_, rows_);
+    inserting_ = false;
+    endRemoveRows();
+  }
+}
+
 void TableModel::Reset() {
   // Only this model's own sort is remembered; any other change of order forgets it.
   if (!sorting_) sortedBy_ = -1;
@@ -268,20 +327,9 @@ int TableModel::CursorPosition(int row) const {
 
 QString TableModel::DisplayText(const Value& value, const ColumnDef& column) const {
   if (value.IsNull() || column.type == ColumnType::Boolean) return {};
-  if (value.IsDateTime()) return DateTimeText(value.AsDateTime());
+  if (value.IsDateTime()) return DateTimeText(value.AsDateTime(), formats_);
   if (value.IsInt()) return QString::number(value.AsInt());
   return QString::fromStdString(value.AsText());
-}
-
-// Date and time are written apart, so a local time that a change to summer time skips still
-// shows as stored.
-QString TableModel::DateTimeText(DateTime value) const {
-  const DateTime::Fields f = value.ToFields();
-  const QLocale locale;
-  const QString date = locale.toString(QDate(f.year, f.month, f.day), formats_.date);
-  if (f.hour == 0 && f.minute == 0 && f.second == 0 && f.msec == 0) return date;
-  return date + QLatin1Char(' ') +
-         locale.toString(QTime(f.hour, f.minute, f.second, f.msec), formats_.time);
 }
 
 }  // namespace tarn

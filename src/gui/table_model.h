@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct DateFormats {
   static DateFormats System();
 };
 
+// A stored date and time in the formats; the time is left out at midnight.
+QString DateTimeText(DateTime value, const DateFormats& formats);
+
 // How a grid shows one table column.
 struct GridColumn {
   QString caption;  // empty: the column's name
@@ -53,19 +57,32 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   // shown.
   void SetGridColumns(std::vector<GridColumn> columns);
   bool ColumnShown(int column) const;
+  // Writes the cells of some columns otherwise than their values (a number in words, or nothing
+  // where a picture stands); answers nothing for a cell written as its value.
+  using CellTexts = std::function<std::optional<QString>(int column, const Value& value)>;
+  void SetCellTexts(CellTexts texts) { cellTexts_ = std::move(texts); }
   const ColumnDef& Column(int column) const;
   // A text as wide as the column's values need to be shown whole.
   QString DisplaySample(int column) const;
 
-  // Edits go through the cursor (Edit, SetFieldText or SetField for check boxes, Post); a value
-  // the column refuses is shown as an error and leaves the row as it was.
-  void SetEditable(bool editable) { editable_ = editable; }
-  bool Editable() const { return editable_; }
+  // Which cells the user may change. A stored row's cell is written through the cursor at once
+  // (Edit, SetFieldText or SetField for check boxes, Post); a cell of the row being inserted
+  // goes into the new row, which is posted when the cursor leaves it. A value the column refuses
+  // is shown as an error and leaves the row as it was.
+  enum class Editing {
+    None,
+    NewRowOnly,  // only the row being inserted: stored rows stay as they are
+    Any,
+  };
+  // Chosen before the cursor begins a new row: a grid that edits shows the row being inserted.
+  void SetEditing(Editing editing) { editing_ = editing; }
 
   // The cell at a row of this model; null outside the rows.
   Value CellValue(int row, int column) const;
-  // The row of the cursor's current row; -1 when there is none.
+  // The row of the cursor's current row, or of the row being inserted; -1 when there is none.
   int CurrentRow() const;
+  // The row being inserted is shown after the cursor's rows until it is posted or dropped.
+  bool IsNewRow(int row) const { return inserting_ && row == rows_; }
   // Moves the cursor to a row the user chose. Moves the view makes by itself while rows are
   // inserted or removed are not the user's and are ignored; the cursor tells where it went.
   void MoveCurrent(int row);
@@ -95,19 +112,24 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   void RowChanged(int position) override;
   void CurrentMoved(int position) override;
   void Reset() override;
+  void InsertingChanged(bool inserting) override;
 
   int CursorRows() const;
   int CursorPosition(int row) const;
   QString DisplayText(const Value& value, const ColumnDef& column) const;
-  QString DateTimeText(DateTime value) const;
+  bool CellEditable(int row) const;
+  // Writes into the cursor's row under edit or insert; throws what the column refuses.
+  void SetCell(int column, const QVariant& value);
   void WriteCell(int row, int column, const QVariant& value);
 
   Cursor& cursor_;
   Dialogs& dialogs_;
   DateFormats formats_;
   std::vector<GridColumn> gridColumns_;
-  bool editable_ = false;
-  int rows_ = 0;
+  CellTexts cellTexts_;
+  Editing editing_ = Editing::None;
+  int rows_ = 0;  // the cursor's rows, without the row being inserted
+  bool inserting_ = false;
   Change change_ = Change::None;
   int changeAt_ = -1;
   int sortedBy_ = -1;

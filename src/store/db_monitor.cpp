@@ -139,6 +139,11 @@ void TFormDBMonitor::Close() {
   SaveChanges();
 }
 
+Value TFormDBMonitor::MapName(const std::string& mapId) {
+  if (!mapLookup_) mapLookup_ = Maps.CreateCursor();
+  return mapLookup_->Locate("map_id", mapId) ? mapLookup_->Field("map_name") : Value();
+}
+
 void TFormDBMonitor::InsertGame(Table& games, const TS_CURRGAME& game, bool withPlayer) {
   const DateTime now = clock_.Now();
   games.Append();
@@ -149,7 +154,7 @@ void TFormDBMonitor::InsertGame(Table& games, const TS_CURRGAME& game, bool with
       games.SetField("player_name", game.player_name);
     }
     games.SetField("map_id", game.map_id);
-    if (Maps.Locate("map_id", game.map_id)) games.SetField("map_name", Maps.Field("map_name"));
+    games.SetField("map_name", MapName(game.map_id));
     games.SetField("competitor_id", game.competitor_id);
     games.SetField("competitor_name", game.competitor_name);
     games.SetField("own_side", game.own_side);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ class TFormDBMonitor {
   void AppendPlayer(TS_PLAYER player);
   void UpdatePlayer(TS_PLAYER player);
   void AppendTournament(TS_TOURNAMENT tournament);
+  // The `map_name` of a map id; null when no map has the id. Looked up apart from the Maps
+  // table's own cursor, so a grid over Maps keeps its row and a row being typed there is not
+  // posted half-filled by a merge.
+  Value MapName(const std::string& mapId);
 
  private:
   // One of the eight tables with the file it is written to; no file while it has not been loaded
@@ -78,6 +83,7 @@ class TFormDBMonitor {
 
   Dialogs& dialogs_;
   const Clock& clock_;
+  std::unique_ptr<Cursor> mapLookup_;
   std::vector<StoredTable> tables_;  // in load order
   bool closed_ = false;
 };

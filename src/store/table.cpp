@@ -130,9 +130,14 @@ struct Cursor::Impl final : RowListener {
   }
 
   void DropEdit() {
+    const bool wasInserting = self.state_ == EditState::Insert;
     self.state_ = EditState::Browse;
     buffer.clear();
     editRow = kNoRow;
+    if (wasInserting) ReportInserting(false);
+  }
+  void ReportInserting(bool inserting) {
+    for (TableObserver* o : observers) o->InsertingChanged(inserting);
   }
   void PostPending() {
     if (self.state_ != EditState::Browse) self.Post();
@@ -218,6 +223,7 @@ void Cursor::Append() {
   state_ = EditState::Insert;
   impl_->buffer.assign(data_->CellCount(), Value());
   impl_->editRow = kNoRow;
+  impl_->ReportInserting(true);
 }
 
 void Cursor::Edit() {

@@ -22,6 +22,9 @@ class TableObserver {
   virtual void RowChanged(int position) = 0;
   virtual void CurrentMoved(int position) = 0;  // -1 when there is no current row
   virtual void Reset() = 0;                     // order, filter or whole content changed
+  // A new row began (true) or ended (false: posted, cancelled or dropped). Until it is posted it
+  // is none of the visible rows; its values are the cursor's Field.
+  virtual void InsertingChanged(bool inserting) { (void)inserting; }
 };
 
 class TableData;

@@ -19,30 +19,10 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-sim::SimGame Finished(sim::SimGame game, int ownStatus, int otherStatus) {
-  game.players[0].status = ownStatus;
-  game.players[1].status = otherStatus;
-  return game;
-}
-
-// alpha's history: two running games (beta on Eden, gamma on Lion's Eye), then a win against
-// BETA (beta's alias in other letters, another player), a draw against gamma and a defeat
-// against beta, each on Eden; o'neil has one game on Lion's Eye against alpha.
-sim::World HistoryWorld() {
-  sim::World w = testing::AlphaWorld();
-  w.AddPlayer(testing::MakePlayer(10, "BETA"));
-  w.AddPlayer(testing::MakePlayer(11, "o'neil"));
-  w.StartGame(Finished(testing::MakeGame(102, 42, "pl", 10, "eden"), sim::kWon, sim::kLost));
-  w.StartGame(Finished(testing::MakeGame(103, 42, "fnu", 8, "eden"), sim::kDrawn, sim::kDrawn));
-  w.StartGame(Finished(testing::MakeGame(104, 42, "pl", 7, "eden"), sim::kLost, sim::kWon));
-  w.StartGame(testing::MakeGame(105, 11, "fnu", 42, "lions eye"));
-  return w;
-}
-
 class PlayerGamesSearchTest : public ::testing::Test {
  protected:
   PlayerGamesSearchTest()
-      : server_(HistoryWorld()),
+      : server_(testing::AlphaHistoryWorld()),
         db_(dialogs_, clock_),
         search_({loader_, dialogs_, db_, "127.0.0.1:" + std::to_string(server_.Start())}) {}
 

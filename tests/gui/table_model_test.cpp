@@ -400,7 +400,7 @@ TEST(TableModelEditTest, IsReadOnlyUnlessMadeEditable) {
   EXPECT_FALSE(model.setData(competitor, QStringLiteral("Z")));
   EXPECT_EQ(competitor.data().toString(), QStringLiteral("C"));
 
-  model.SetEditable(true);
+  model.SetEditing(TableModel::Editing::Any);
   EXPECT_TRUE(model.flags(competitor) & Qt::ItemIsEditable);
   EXPECT_TRUE(model.flags(model.index(1, 5)) & Qt::ItemIsUserCheckable);
   QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -419,12 +419,52 @@ TEST(TableModelEditTest, AValueTheColumnRefusesIsShownAndChangesNothing) {
   AddFiveGames(games);
   RecordingDialogs dialogs;
   TableModel model(games, dialogs, kFormats);
-  model.SetEditable(true);
+  model.SetEditing(TableModel::Editing::Any);
   EXPECT_FALSE(model.setData(model.index(3, 0), QStringLiteral("abc")));
   EXPECT_THAT(dialogs.errors,
               ElementsAre("Games: 'abc' is not a valid integer value for field 'game_id'"));
   EXPECT_EQ(games.State(), EditState::Browse);
   EXPECT_THAT(VisibleIds(games), ElementsAre(1, 2, 3, 4, 5));
+}
+
+TEST(TableModelEditTest, TheRowBeingInsertedIsShownLastAndTheOnlyOneANewRowGridEdits) {
+  Table games = MakeGamesTable();
+  AddFiveGames(games);
+  RecordingDialogs dialogs;
+  QtWarnings warnings;
+  TableModel model(games, dialogs, kFormats);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+  model.SetEditing(TableModel::Editing::NewRowOnly);
+  EXPECT_FALSE(model.flags(model.index(1, 2)) & Qt::ItemIsEditable);
+
+  QSignalSpy moved(&model, &TableModel::CurrentRowMoved);
+  games.Append();
+  ASSERT_EQ(model.rowCount(), 6);
+  EXPECT_EQ(model.CurrentRow(), 5);
+  EXPECT_THAT(moved.takeLast(), ElementsAre(5));
+  EXPECT_TRUE(model.flags(model.index(5, 2)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(model.setData(model.index(5, 0), QStringLiteral("9")));
+  EXPECT_TRUE(model.setData(model.index(5, 2), QStringLiteral("N")));
+  EXPECT_FALSE(model.setData(model.index(5, 0), QStringLiteral("x")));
+  EXPECT_THAT(dialogs.errors,
+              ElementsAre("Games: 'x' is not a valid integer value for field 'game_id'"));
+  EXPECT_EQ(model.index(5, 2).data().toString(), QStringLiteral("N"));
+  EXPECT_EQ(games.State(), EditState::Insert);
+  EXPECT_THAT(VisibleIds(games), ElementsAre(1, 2, 3, 4, 5));
+
+  // Moving to a stored row posts the new one; it is then a row like the others.
+  model.MoveCurrent(0);
+  EXPECT_EQ(games.State(), EditState::Browse);
+  EXPECT_THAT(ModelIds(model), ElementsAre(1, 2, 3, 4, 5, 9));
+  EXPECT_FALSE(model.flags(model.index(5, 2)) & Qt::ItemIsEditable);
+
+  // A new row dropped again leaves the rows as they were.
+  games.Append();
+  EXPECT_EQ(model.rowCount(), 7);
+  games.Delete();
+  EXPECT_THAT(ModelIds(model), ElementsAre(1, 2, 3, 4, 5, 9));
+  EXPECT_TRUE(warnings.Messages().isEmpty())
+      << warnings.Messages().join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

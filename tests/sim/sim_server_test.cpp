@@ -73,7 +73,9 @@ TEST_F(SimServerTest, PlayerInfoByAliasByIdListAndUnknown) {
   EXPECT_THAT(Column("mode=player_info&user_name=%C5%BDeljko", "id"), ElementsAre("1004"));
   EXPECT_THAT(Column("mode=player_info&user_id=1002,99999,1001", "alias"),
               ElementsAre("Kestrel", "Vesper"));
-  EXPECT_THAT(Column("mode=player_info&user_name=vesper", "id"), ElementsAre());
+  // Like the real service, other letters find the player; the answer spells him as he is.
+  EXPECT_THAT(Column("mode=player_info&user_name=vesper", "alias"), ElementsAre("Vesper"));
+  EXPECT_THAT(Column("mode=player_info&user_name=nobody", "id"), ElementsAre());
   EXPECT_THAT(Column("mode=player_info&user_name=", "id"), ElementsAre());
 }
 

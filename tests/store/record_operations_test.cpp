@@ -106,21 +106,23 @@ TEST_F(RecordOperationsTest, InsertWritesTheRecordMapNameAndClock) {
   TFormDBMonitor db(dialogs_, stepping);
   TS_CURRGAME game = Game(1);
   game.competitor_name = std::string(31, 'c');
+  const std::string mapsRow = db.Maps.Field("map_id").AsText();
   EXPECT_EQ(db.MergePlayerGame(game), MergeResult::NewGame);
   Table& games = db.PlayerGames;
   EXPECT_EQ(games.Field("player_id").AsInt(), 77);
   EXPECT_EQ(games.Field("player_name").AsText(), "Searched");
   EXPECT_EQ(games.Field("map_name").AsText(), "Lion's Eye");
-  EXPECT_EQ(db.Maps.Field("map_id").AsText(), "lions eye");  // the Maps row moved to the map
+  // The map's name is looked up apart: a grid over Maps keeps its row.
+  EXPECT_EQ(db.Maps.Field("map_id").AsText(), mapsRow);
   EXPECT_EQ(games.Field("competitor_name").AsText(), std::string(30, 'c'));
   EXPECT_EQ(games.Field("turn_limit"), Value(-3));
   EXPECT_EQ(games.Field("tournament_name").AsText(), "Spring Cup");
   EXPECT_EQ(games.Field("freeze_time").AsInt(), 6);
   EXPECT_TRUE(games.Field("chess_clock").AsBool());
   EXPECT_TRUE(games.Field("mentor_game").IsNull());
+  // A new row is made at one moment, read once.
   EXPECT_EQ(games.Field("date_create").AsDateTime(), Now());
-  EXPECT_TRUE(
-      games.Field("date_update").AsDateTime().SameSecond(DateTime(Now().Days() + 1.0 / 86400)));
+  EXPECT_EQ(games.Field("date_update").AsDateTime(), Now());
 }
 
 TEST_F(RecordOperationsTest, UpdateChangesOnlyTheTurnColumns) {

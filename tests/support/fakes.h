@@ -2,6 +2,7 @@
 
 // Small stand-ins for the platform seams, shared by the tests.
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -20,11 +21,19 @@ namespace tarn::testing {
 // Records every message box instead of showing it.
 class RecordingDialogs : public Dialogs {
  public:
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  void ShowError(const std::string& text) override { errors.push_back(text); }
+  void ShowMessage(const std::string& text) override {
+    messages.push_back(text);
+    if (whileShown) whileShown();
+  }
+  void ShowError(const std::string& text) override {
+    errors.push_back(text);
+    if (whileShown) whileShown();
+  }
 
   std::vector<std::string> messages;
   std::vector<std::string> errors;
+  // Runs while a box would stand open, to see what the window shows behind it.
+  std::function<void()> whileShown;
 };
 
 // Swallows every message box, for benchmarks and tests that look at tables only.

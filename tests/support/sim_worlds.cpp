@@ -49,4 +49,25 @@ sim::World AlphaWorld() {
   return w;
 }
 
+namespace {
+
+sim::SimGame Finished(sim::SimGame game, int ownStatus, int otherStatus) {
+  game.players[0].status = ownStatus;
+  game.players[1].status = otherStatus;
+  return game;
+}
+
+}  // namespace
+
+sim::World AlphaHistoryWorld() {
+  sim::World w = AlphaWorld();
+  w.AddPlayer(MakePlayer(10, "BETA"));
+  w.AddPlayer(MakePlayer(11, "o'neil"));
+  w.StartGame(Finished(MakeGame(102, 42, "pl", 10, "eden"), sim::kWon, sim::kLost));
+  w.StartGame(Finished(MakeGame(103, 42, "fnu", 8, "eden"), sim::kDrawn, sim::kDrawn));
+  w.StartGame(Finished(MakeGame(104, 42, "pl", 7, "eden"), sim::kLost, sim::kWon));
+  w.StartGame(MakeGame(105, 11, "fnu", 42, "lions eye"));
+  return w;
+}
+
 }  // namespace tarn::testing

@@ -18,4 +18,9 @@ sim::SimGame MakeGame(int id, int first, const std::string& firstSide, int secon
 // game yet; the server lists tournaments 15, 1 and 77.
 sim::World AlphaWorld();
 
+// AlphaWorld with a history: after alpha's two running games (beta on Eden, gamma on Lion's Eye)
+// a win against BETA (beta's alias in other letters, another player), a draw against gamma and
+// a defeat against beta, each on Eden; o'neil has one running game on Lion's Eye against alpha.
+sim::World AlphaHistoryWorld();
+
 }  // namespace tarn::testing

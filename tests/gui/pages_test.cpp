@@ -1,0 +1,178 @@
+// The pages of the main window over tables: the player games search, the maps editor and the
+// tournaments, in a window started against the simulated server.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "gui_test_support.h"
+#include "main_window_fixture.h"
+#include "sim/sim_server.h"
+
+namespace tarn {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class PagesTest : public MainWindowTest {
+ protected:
+  PagesTest() : MainWindowTest(testing::AlphaHistoryWorld()) {}
+
+  // The window after its first showing, with the pages made.
+  TForm1& Shown() {
+    TForm1& form = Form();
+    form.show();
+    return form;
+  }
+  PlayerGamesPage& Page() { return *Shown().PlayerGames; }
+
+  void Search(const QString& alias, bool allGames = true) {
+    PlayerGamesPage& page = Page();
+    page.EditAliesFilter->setText(alias);
+    (allGames ? page.RBModeAll : page.RBModeCurr)->setChecked(true);
+    QTest::mouseClick(page.ButtonSearchPlayer, Qt::LeftButton);
+  }
+
+  // What the grid shows in a column, row by row.
+  std::vector<std::string> Column(int column) {
+    std::vector<std::string> texts;
+    QAbstractItemModel* model = Page().DBGridPlayerGames->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      texts.push_back(model->index(row, column).data().toString().toStdString());
+    }
+    return texts;
+  }
+
+  std::vector<std::string> Statistics() {
+    PlayerGamesPage& p = Page();
+    return {p.LabelSelectedGames->text().toStdString(), p.LabelWinnings->text().toStdString(),
+            p.LabelDraws->text().toStdString(), p.LabelDefeats->text().toStdString()};
+  }
+
+  int Fetches() { return server_.RequestCount(sim::XmlModeKey("player_info")); }
+};
+
+TEST_F(PagesTest, ThePlayerGamesPageStartsAsDesigned) {
+  PlayerGamesPage& page = Page();
+  EXPECT_EQ(page.ButtonSearchPlayer->text(), QStringLiteral("Search"));
+  EXPECT_TRUE(page.RBModeCurr->isChecked());
+  EXPECT_TRUE(page.CBPlFilter->isChecked());
+  EXPECT_TRUE(page.CBFnuFilter->isChecked());
+  EXPECT_FALSE(page.CBToday->isChecked());
+  EXPECT_EQ(page.GBoxPlayerInfo->title(), QStringLiteral("Player Info"));
+  EXPECT_THAT(Statistics(), ElementsAre("0", "0", "0", "0"));
+  // The filled map box names no map until one is chosen.
+  EXPECT_EQ(page.CBMapFilter->count(), 28);
+  EXPECT_EQ(page.CBMapFilter->currentText(), QString());
+  const PlayerGamesQuery query = page.Query();
+  EXPECT_EQ(query.fromDate, PlayerGamesQuery::kEmptyFromDate);
+  EXPECT_EQ(query.map, "");
+
+  QHeaderView* titles = page.DBGridPlayerGames->horizontalHeader();
+  QAbstractItemModel* model = page.DBGridPlayerGames->model();
+  const auto title = [&](int column) {
+    return model->headerData(column, Qt::Horizontal).toString().toStdString();
+  };
+  EXPECT_EQ(title(0), "Game ID");
+  EXPECT_EQ(title(10), "Competitors turn date");
+  EXPECT_EQ(title(28), "Freeze hours");
+  EXPECT_EQ(title(29), "mentor_game");
+  for (const int hidden : {1, 2, 3, 5, 17, 21, 22, 23, 24, 26, 27}) {
+    EXPECT_TRUE(titles->isSectionHidden(hidden)) << hidden;
+  }
+  EXPECT_FALSE(titles->isSectionHidden(29));
+  EXPECT_EQ(page.DBGridPlayerGames->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(PagesTest, ASearchFillsTheBoxesAndTheGridAndANarrowingOneAsksNothing) {
+  Page();
+  const int fetchesBefore = Fetches();
+  Search(QStringLiteral("alpha"));
+  PlayerGamesPage& page = Page();
+  EXPECT_EQ(page.ButtonSearchPlayer->text(), QStringLiteral("Search"));
+  EXPECT_EQ(page.GBoxPlayerInfo->title(), QStringLiteral("Player Info - 42"));
+  EXPECT_EQ(page.LabelName->text(), QStringLiteral("Name of alpha"));
+  EXPECT_EQ(page.LabelGlicko->text(), QStringLiteral("1700.5"));
+  EXPECT_EQ(page.LabelCurrentGames->text(), QStringLiteral("3"));
+  EXPECT_EQ(page.LabelTotalGames->text(), QStringLiteral("6"));
+  EXPECT_THAT(Statistics(), ElementsAre("6", "1", "1", "1"));
+  EXPECT_THAT(Column(0), ElementsAre("100", "101", "102", "103", "104", "105"));
+  std::vector<std::string> competitors;
+  for (int i = 0; i < page.CBCompetitorFilter->count(); ++i) {
+    competitors.push_back(page.CBCompetitorFilter->itemText(i).toStdString());
+  }
+  EXPECT_THAT(competitors, ElementsAre("beta", "gamma", "o'neil"));
+  EXPECT_EQ(page.CBCompetitorFilter->currentText(), QString());
+
+  page.CBCompetitorFilter->setEditText(QStringLiteral("beta"));
+  QTest::mouseClick(page.ButtonSearchPlayer, Qt::LeftButton);
+  EXPECT_THAT(Column(0), ElementsAre("100", "104"));
+  EXPECT_THAT(Statistics(), ElementsAre("2", "0", "0", "1"));
+  EXPECT_EQ(Fetches(), fetchesBefore + 1);
+  EXPECT_THAT(dialogs_.errors, IsEmpty());
+}
+
+TEST_F(PagesTest, TheButtonSaysWaitWhileTheSearchRunsAndGetsItsCaptionBack) {
+  PlayerGamesPage& page = Page();
+  std::vector<std::string> captions;
+  dialogs_.whileShown = [&] { captions.push_back(page.ButtonSearchPlayer->text().toStdString()); };
+  Search(QStringLiteral("nobody"));  // a message while the search runs
+  server_.SetFault(sim::XmlModeKey("games_all"), sim::Fault{{}, 500});
+  Search(QStringLiteral("beta"));  // a failed search
+  EXPECT_THAT(captions, ElementsAre("Wait...", "Wait..."));
+  EXPECT_EQ(dialogs_.messages.front(), "Player nobody not found");
+  ASSERT_EQ(dialogs_.errors.size(), 1u);
+  EXPECT_EQ(page.ButtonSearchPlayer->text(), QStringLiteral("Search"));
+  EXPECT_EQ(page.GBoxPlayerInfo->title(), QStringLiteral("Player Info - 0"));
+}
+
+TEST_F(PagesTest, TodayFillsTheFromDateAndAWrongOneIsRefused) {
+  clock_.now = *DateTime::FromFields(2026, 12, 11, 15, 30);
+  PlayerGamesPage& page = Page();
+  page.CBToday->click();
+  EXPECT_EQ(page.MEditFromDate->text(), QStringLiteral("2026-12-11 00:00:00"));
+  EXPECT_EQ(page.Query().fromDate, "2026-12-11 00:00:00");
+  page.CBToday->click();
+  EXPECT_EQ(page.Query().fromDate, PlayerGamesQuery::kEmptyFromDate);
+
+  page.MEditFromDate->setText(QStringLiteral("2026-13-01 00:00:00"));
+  const int fetchesBefore = Fetches();
+  Search(QStringLiteral("alpha"));
+  EXPECT_THAT(dialogs_.errors, ElementsAre("'2026-13-01 00:00:00' is not a valid date and time"));
+  EXPECT_EQ(Fetches(), fetchesBefore);
+}
+
+TEST_F(PagesTest, CellsShowTimeLimitsAndDensitiesInWordsAndPicturesInPlaceOfValues) {
+  Search(QStringLiteral("alpha"));
+  Table& games = db_.PlayerGames;
+  const struct {
+    int64_t timeLimit;
+    int64_t density;
+    const char* timeText;
+    const char* densityText;
+  } cases[] = {{7260, 0, "Unlimited", "Min"},
+               {7230, 2, "120 Min.", "Middle"},
+               {7290, 4, "122 Min.", "Max"},
+               {7200, 5, "120 Min.", "5"}};
+  QAbstractItemModel* model = Page().DBGridPlayerGames->model();
+  const int timeColumn = games.FieldIndex("ingame_time");
+  const int densityColumn = games.FieldIndex("alies_density");
+  for (const auto& c : cases) {
+    games.SetRecNo(1);
+    games.Edit();
+    games.SetField("ingame_time", c.timeLimit);
+    games.SetField("alies_density", c.density);
+    games.Post();
+    EXPECT_EQ(model->index(0, timeColumn).data().toString().toStdString(), c.timeText);
+    EXPECT_EQ(model->index(0, densityColumn).data().toString().toStdString(), c.densityText);
+  }
+  // The side and the result are drawn as pictures, over an empty text.
+  EXPECT_EQ(model->index(0, games.FieldIndex("own_side")).data().toString(), QString());
+  EXPECT_EQ(model->index(0, games.FieldIndex("game_status")).data().toString(), QString());
+}
+
+}  // namespace
+}  // namespace tarn
