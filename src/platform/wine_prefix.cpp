@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <vector>
 
 namespace tarn {
@@ -19,13 +18,13 @@ std::vector<std::string> PathNames(const std::filesystem::path& path) {
   return names;
 }
 
-// The folder of each drive letter: the links of "dosdevices" (Wine's own list), with the
-// defaults Wine makes when the prefix has none.
-std::map<char, std::filesystem::path> DriveFolders(
+// The folders of the drive letters: the links of "dosdevices" (Wine's own list), both where they
+// are and where they lead, with the defaults Wine makes when the prefix has none.
+std::vector<std::pair<char, std::filesystem::path>> DriveFolders(
     const std::optional<std::filesystem::path>& prefix) {
-  std::map<char, std::filesystem::path> drives{{'z', "/"}};
+  std::vector<std::pair<char, std::filesystem::path>> drives{{'z', "/"}};
   if (!prefix) return drives;
-  drives['c'] = *prefix / "drive_c";
+  drives.emplace_back('c', *prefix / "drive_c");
   const std::filesystem::path devices = *prefix / "dosdevices";
   std::error_code error;
   for (std::filesystem::directory_iterator entry(devices, error), end; !error && entry != end;
@@ -37,7 +36,9 @@ std::map<char, std::filesystem::path> DriveFolders(
     std::error_code linkError;
     const std::filesystem::path target = std::filesystem::read_symlink(entry->path(), linkError);
     if (linkError) continue;
-    drives[LowerAscii(name[0])] = target.is_absolute() ? target : devices / target;
+    const char drive = LowerAscii(name[0]);
+    drives.emplace_back(drive, entry->path());
+    drives.emplace_back(drive, target.is_absolute() ? target : devices / target);
   }
   return drives;
 }
