@@ -77,7 +77,7 @@ TEST_F(GameLauncherTest, RunReplayFetchesTheReplayAfreshEachTimeAndStartsTheGame
   EXPECT_TRUE(first.downloaded && first.started);
   EXPECT_EQ(first.file, replayFile_);
   // pl, not its turn: turns 4 and 3
-  EXPECT_EQ(ReadText(replayFile_), sim::ReplayBytes(100, 4, 3));
+  EXPECT_TRUE(ReadText(replayFile_) == sim::ReplayBytes(100, 4, 3));
   ASSERT_EQ(shell_.starts.size(), 1u);
   EXPECT_EQ(shell_.starts[0].program, "wine");
   EXPECT_EQ(shell_.starts[0].arguments,
@@ -86,7 +86,7 @@ TEST_F(GameLauncherTest, RunReplayFetchesTheReplayAfreshEachTimeAndStartsTheGame
 
   WriteText(replayFile_, "stale");
   EXPECT_TRUE(launcher.RunReplay2Click(game_).downloaded);
-  EXPECT_EQ(ReadText(replayFile_), sim::ReplayBytes(100, 4, 3));
+  EXPECT_TRUE(ReadText(replayFile_) == sim::ReplayBytes(100, 4, 3));
   EXPECT_EQ(Requests(sim::kReplayPreparationPath), 2);
   EXPECT_EQ(Requests(sim::kReplayFilesPath), 2);
   EXPECT_EQ(shell_.starts.size(), 2u);
@@ -273,8 +273,8 @@ TEST_F(GameLauncherTest, AGameFolderStoredTheWindowsWayIsFoundInTheWinePrefix) {
 
   GameLauncher launcher = Launcher(shell_);
   EXPECT_TRUE(launcher.RunReplay2Click(game_).started) << ::testing::PrintToString(dialogs_.errors);
-  EXPECT_EQ(ReadText(prefix / "drive_c" / "replays" / "100_alpha_beta.rep"),
-            sim::ReplayBytes(100, 4, 3));
+  EXPECT_TRUE(ReadText(prefix / "drive_c" / "replays" / "100_alpha_beta.rep") ==
+              sim::ReplayBytes(100, 4, 3));
   ASSERT_EQ(shell_.starts.size(), 1u);
   EXPECT_EQ(shell_.starts[0].workingDir, prefix / "drive_c" / "Games" / "Tarn");
   EXPECT_EQ(shell_.starts[0].arguments,
