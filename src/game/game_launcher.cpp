@@ -95,8 +95,9 @@ std::string GameLauncher::GameDir() const { return Setting("tarndir").value_or("
 bool GameLauncher::GameExecutableFound() {
   const std::string gameDir = GameDir();
   std::error_code error;
-  if (std::filesystem::is_regular_file(FileInFolder(gameDir, kGameExecutable, s_.environment),
-                                       error)) {
+  // Without a folder the name would point at the root of the file system.
+  if (!gameDir.empty() && std::filesystem::is_regular_file(
+                              FileInFolder(gameDir, kGameExecutable, s_.environment), error)) {
     return true;
   }
   s_.dialogs.ShowMessage(WrongDirectoryMessage(gameDir));

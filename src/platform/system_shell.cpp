@@ -6,8 +6,11 @@
 #include "platform/shell.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
+// shellapi.h needs the declarations of windows.h first.
 #include <windows.h>
+// clang-format off
+#include <shellapi.h>
+// clang-format on
 #else
 #include <fcntl.h>
 #include <signal.h>
