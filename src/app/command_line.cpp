@@ -11,7 +11,9 @@
 #include "app/remaining_time.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "game/game_launcher.h"
 #include "platform/clock.h"
+#include "platform/shell.h"
 #include "server/server_address.h"
 #include "store/db_monitor.h"
 
@@ -90,6 +92,7 @@ struct CommandRun {
   TFormDBMonitor& db;
   const Clock& clock;
   Dialogs& dialogs;
+  Http& http;
 };
 
 int Load(CommandRun& run) { return run.monitor.LoadCurrentGames() ? 0 : 1; }
@@ -220,6 +223,31 @@ int Search(CommandRun& run) {
   return 0;
 }
 
+// Run Replay of the "General" page for the current game of that id, the game started only when
+// asked. Prints the replay file when it was fetched (and the game started, when asked).
+int Replay(CommandRun& run) {
+  const std::unique_ptr<Cursor> players = run.db.Players.CreateCursor();
+  if (!players->Locate("current", true)) {
+    run.dialogs.ShowError(kNoMonitoredPlayer);
+    return 1;
+  }
+  const std::unique_ptr<Cursor> games = run.db.CurrentGames.CreateCursor();
+  if (!games->Locate("game_id", Value(*run.cl.gameId))) {
+    run.dialogs.ShowError("Game " + std::to_string(*run.cl.gameId) +
+                          " is not among the current games");
+    return 1;
+  }
+  const ReplayGame game = CurrentGameForReplay(*games, players->Field("alies").AsText());
+  const std::unique_ptr<Shell> shell = MakeSystemShell(run.console.environment);
+  GameLauncher launcher({run.db.UserSettings, run.http, *shell, run.dialogs,
+                         run.console.environment, run.monitor.Server().host});
+  const ReplayRun replay =
+      run.cl.runGame ? launcher.RunReplay2Click(game) : launcher.SaveReplay(game);
+  if (!replay.downloaded || (run.cl.runGame && !replay.started)) return 1;
+  run.console.out << replay.file.string() << "\n";
+  return 0;
+}
+
 bool SearchArgument(CommandLine& cl, const std::string& a, Arguments& args) {
   if (a == "--all") {
     cl.allGames = true;
@@ -266,6 +294,17 @@ bool TournamentsArgument(CommandLine& cl, const std::string& a, Arguments&) {
   return cl.refresh;
 }
 
+bool ReplayArgument(CommandLine& cl, const std::string& a, Arguments&) {
+  if (a == "--run") {
+    cl.runGame = true;
+  } else if (!a.starts_with("-") && !cl.gameId) {
+    cl.gameId = ParseWholeNumber("GAME_ID", a, 1, std::numeric_limits<int>::max());
+  } else {
+    return false;
+  }
+  return true;
+}
+
 struct CommandInfo {
   std::string_view name;
   std::string_view arguments;  // as the usage text shows them
@@ -293,6 +332,9 @@ constexpr CommandInfo kCommands[] = {
      "[--side pl|fnu|both] [--games]",
      "search a player's games and sum them up; NAME may end in * for every name so beginning",
      false, SearchArgument, Search},
+    {"replay", "GAME_ID [--run]",
+     "fetch a current game's replay and print its file (--run: start the game with it)", false,
+     ReplayArgument, Replay},
 };
 
 const CommandInfo* FindCommand(std::string_view name) {
@@ -379,6 +421,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (cl.command == "search" && !cl.alias) throw UsageError("search needs the ALIAS to search");
+  if (cl.command == "replay" && !cl.gameId) {
+    throw UsageError("replay needs the GAME_ID of a current game");
+  }
   return cl;
 }
 
@@ -394,7 +439,8 @@ int RunCommandLine(const CommandLine& cl, const Console& console) {
     }
     TFormDBMonitor& db = session.Db();
     Monitor monitor(session.Services(kTimeFormat));
-    CommandRun run{cl, console, monitor, db, session.SessionClock(), dialogs};
+    CommandRun run{
+        cl, console, monitor, db, session.SessionClock(), dialogs, session.SessionHttp()};
     if (cl.demo && !FindCommand(cl.command)->startUp && !cl.alias) {
       // A demo folder is new on every run: the games are loaded first so there is something
       // to show.

@@ -37,6 +37,9 @@ struct CommandLine {
   std::string map;
   std::string side = "both";
   bool listGames = false;
+  // replay
+  std::optional<int> gameId;
+  bool runGame = false;
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -29,7 +29,8 @@ DemoServer::DemoServer()
   const sim::SimPlayer* player = world.FindPlayer(world.monitoredPlayerId);
   if (!player) throw std::runtime_error("The demo world names no monitored player");
 
-  std::filesystem::create_directories(profileDir_ / "Tarn Frontlines");
+  // The game keeps its replays there; the demo's Run Replay fetches into it.
+  std::filesystem::create_directories(profileDir_ / "Tarn Frontlines" / "replays");
   std::ofstream(profileDir_ / "Tarn Frontlines" / "settings.ini")
       << "[misc]\nlast_network_alias=" << player->alias << "\n";
 

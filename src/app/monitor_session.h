@@ -53,6 +53,8 @@ class MonitorSession {
   MonitorServices Services(std::string timeFormat);
 
   TFormDBMonitor& Db() { return db_; }
+  // The session's HTTP client, for the requests that are not XML documents (replays).
+  Http& SessionHttp() { return *http_; }
   const Clock& SessionClock() const { return clock_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
   bool Demo() const { return demo_ != nullptr; }

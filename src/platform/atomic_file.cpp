@@ -80,6 +80,16 @@ void WriteAndSync(const std::filesystem::path& temp, std::string_view content,
   if (!ok) Fail(file, reason);
 }
 
+void SyncFile(const std::filesystem::path& complete, const std::filesystem::path& file) {
+  HANDLE handle = CreateFileW(complete.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) Fail(file, LastErrorText());
+  const bool ok = FlushFileBuffers(handle) != 0;
+  const std::string reason = ok ? std::string() : LastErrorText();
+  CloseHandle(handle);
+  if (!ok) Fail(file, reason);
+}
+
 void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path& file) {
   if (!MoveFileExW(temp.c_str(), file.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -126,6 +136,15 @@ void WriteAndSync(const std::filesystem::path& temp, std::string_view content,
   const std::string reason = ok ? std::string() : ErrnoText();
   ok = ::close(fd) == 0 && ok;
   if (!ok) Fail(file, reason.empty() ? ErrnoText() : reason);
+}
+
+void SyncFile(const std::filesystem::path& complete, const std::filesystem::path& file) {
+  const int fd = ::open(complete.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail(file, ErrnoText());
+  const bool ok = ::fsync(fd) == 0;
+  const std::string reason = ok ? std::string() : ErrnoText();
+  ::close(fd);
+  if (!ok) Fail(file, reason);
 }
 
 void ReplaceFile(const std::filesystem::path& temp, const std::filesystem::path& file) {
@@ -188,6 +207,11 @@ void WriteFileAtomically(const std::filesystem::path& file, std::string_view con
     std::filesystem::remove(temp, ignored);
     throw;
   }
+}
+
+void MoveIntoPlace(const std::filesystem::path& complete, const std::filesystem::path& file) {
+  SyncFile(complete, file);
+  ReplaceFile(complete, file);
 }
 
 std::string ReadRegularFile(const std::filesystem::path& file, std::uintmax_t largestMegabytes) {

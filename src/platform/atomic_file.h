@@ -27,6 +27,11 @@ class FileWriteError : public std::runtime_error {
 // "Cannot write file "<path>". <reason>".
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view content);
 
+// Gives a complete file, written in the same folder as `file`, the name `file` in one step once
+// its content has reached the disk: until then the old file stays as it was. On failure
+// FileWriteError says why (as above) and `complete` is left where it is.
+void MoveIntoPlace(const std::filesystem::path& complete, const std::filesystem::path& file);
+
 // The whole content of a regular file, or of the regular file a symbolic link leads to. Anything
 // else in its place (a folder, a FIFO, a device) is refused without blocking or reading it, and so
 // is a file of more than largestMegabytes MB. FileReadError says why.

@@ -1,7 +1,5 @@
 #include "platform/registry.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cwchar>
 #include <fstream>
 
@@ -147,20 +145,7 @@ std::optional<std::string> WineRegistry::ReadLocalMachineString(std::string_view
     }
   }
   if (!keyExists) return std::nullopt;
-  return value ? WindowsPathInPrefix(*value) : std::string();
-}
-
-std::string WineRegistry::WindowsPathInPrefix(const std::string& value) const {
-  const bool drivePath = value.size() >= 2 && value[1] == ':' &&
-                         std::isalpha(static_cast<unsigned char>(value[0])) &&
-                         (value.size() == 2 || value[2] == '\\' || value[2] == '/');
-  if (!drivePath) return value;
-  const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(value[0])));
-  const std::filesystem::path driveFolder =
-      drive == 'c' ? prefix_ / "drive_c" : prefix_ / "dosdevices" / std::string{drive, ':'};
-  std::string rest = value.substr(2);
-  std::replace(rest.begin(), rest.end(), '\\', '/');
-  return driveFolder.string() + rest;
+  return value ? NativePathInWine(*value, prefix_) : std::string();
 }
 
 #ifdef _WIN32

@@ -30,8 +30,6 @@ class WineRegistry : public Registry {
                                                     std::string_view valueName) const override;
 
  private:
-  std::string WindowsPathInPrefix(const std::string& value) const;
-
   std::filesystem::path prefix_;
 };
 

@@ -5,9 +5,11 @@
 #include <sstream>
 #include <thread>
 
+#include "sim/answers.h"
 #include "sim/sim_server.h"
 #include "sim/world.h"
 #include "support/fakes.h"
+#include "support/launch_recorder.h"
 #include "support/sim_worlds.h"
 #include "support/temp_dir.h"
 
@@ -25,6 +27,9 @@ TEST(CommandLineTest, ParsesOptionsCommandsAndTheirArguments) {
   EXPECT_EQ(ParseCommandLine({"--demo", "player", "Lion's Mane"}).alias, "Lion's Mane");
   EXPECT_TRUE(ParseCommandLine({"tournaments", "--refresh"}).refresh);
   EXPECT_TRUE(ParseCommandLine({"--help"}).help);
+  const CommandLine replay = ParseCommandLine({"replay", "100", "--run"});
+  EXPECT_EQ(replay.gameId, 100);
+  EXPECT_TRUE(replay.runGame);
   EXPECT_EQ(ParseCommandLine({}).command, "");
 }
 
@@ -47,6 +52,12 @@ TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
       {"watch", "--interval", "604801"},
       {"--demo", "--server", "h:1", "load"},
       {"--data-dir", "", "load"},
+      {"replay"},
+      {"replay", "--run"},
+      {"replay", "x"},
+      {"replay", "0"},
+      {"replay", "1", "2"},
+      {"replay", "1", "--all"},
   };
   for (const auto& args : bad) {
     EXPECT_THROW(ParseCommandLine(args), UsageError) << ::testing::PrintToString(args);
@@ -163,6 +174,54 @@ TEST_F(CommandLineRunTest, PlayersFailsWhenThePlayerCannotBeRead) {
   EXPECT_EQ(Run({"players"}), 1);
   EXPECT_NE(console_.err.str().find("Players were updated"), std::string::npos);
   EXPECT_NE(console_.err.str().find(" does not allowed\n"), std::string::npos);
+}
+
+TEST_F(CommandLineRunTest, ReplayFetchesACurrentGamesReplayAndStartsTheGameOnlyWhenAsked) {
+  // The game's registry entry in a Wine prefix, which the start-up turns into the game folder.
+  const std::filesystem::path prefix = dir_ / "wine";
+  std::filesystem::create_directories(prefix / "drive_c" / "Games" / "Tarn");
+  testing::WriteText(prefix / "drive_c" / "Games" / "Tarn" / "tarn.exe", "MZ");
+  testing::WriteText(prefix / "system.reg",
+                     "WINE REGISTRY Version 2\n\n[Software\\\\Wow6432Node\\\\Brightmoor\\\\Paths]"
+                     " 1700000000\n\"Tarn Frontlines\"=\"C:\\\\Games\\\\Tarn\"\n");
+  const std::filesystem::path replays = dir_ / "profile" / "Tarn Frontlines" / "replays";
+  std::filesystem::create_directories(replays);
+  testing::LaunchRecorder recorder(dir_.Path());
+  console_.environment.variables["WINEPREFIX"] = prefix.string();
+  console_.environment.variables["TARN_GAME_LAUNCHER"] = recorder.Program().string();
+  ASSERT_EQ(Run({"load"}), 0);
+
+  // alpha plays "pl" at turn 4, and it is his turn: turns 4 and 4.
+  const std::filesystem::path file = replays / "100_alpha_beta.rep";
+  EXPECT_EQ(Run({"replay", "100"}), 0) << console_.err.str();
+  EXPECT_EQ(console_.out.str(), file.string() + "\n");
+  EXPECT_TRUE(testing::ReadText(file) == sim::ReplayBytes(100, 4, 4));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "launch.txt"));
+
+  EXPECT_EQ(Run({"replay", "100", "--run"}), 0) << console_.err.str();
+  EXPECT_EQ(console_.out.str(), file.string() + "\n");
+  const auto launch = recorder.WaitForLaunch();
+  ASSERT_TRUE(launch);
+  EXPECT_EQ(launch->workingDir, std::filesystem::canonical(prefix / "drive_c" / "Games" / "Tarn"));
+  ASSERT_EQ(launch->arguments.size(), 2u);
+  EXPECT_EQ(launch->arguments[0], "tarn.exe");
+  EXPECT_TRUE(launch->arguments[1].starts_with("Z:\\")) << launch->arguments[1];
+  EXPECT_TRUE(launch->arguments[1].ends_with("\\replays\\100_alpha_beta.rep"))
+      << launch->arguments[1];
+
+  EXPECT_EQ(Run({"replay", "555"}), 1);
+  EXPECT_EQ(console_.out.str(), "");
+  EXPECT_NE(console_.err.str().find("Game 555 is not among the current games"), std::string::npos)
+      << console_.err.str();
+
+  server_.SetFault(sim::kReplayFilesPath,
+                   sim::Fault{std::chrono::milliseconds(0), 0, sim::Fault::Body::Truncated});
+  EXPECT_EQ(Run({"replay", "100"}), 1);
+  EXPECT_EQ(console_.out.str(), "");
+  EXPECT_NE(console_.err.str().find("The replay of game 100 could not be downloaded"),
+            std::string::npos)
+      << console_.err.str();
+  EXPECT_TRUE(testing::ReadText(file) == sim::ReplayBytes(100, 4, 4));
 }
 
 TEST(CommandLineTest, TheDemoRunsOnItsOwnProfileAndServer) {

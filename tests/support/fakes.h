@@ -2,6 +2,7 @@
 
 // Small stand-ins for the platform seams, shared by the tests.
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -14,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/environment.h"
+#include "platform/shell.h"
 #include "platform/system_time_zone.h"
 
 namespace tarn::testing {
@@ -91,6 +93,30 @@ class FakeEnvironment : public Environment {
   }
 
   std::map<std::string, std::string> variables;
+};
+
+// Records the programs it is asked to start and the links to open; fails when told to.
+class RecordingShell : public Shell {
+ public:
+  struct Start {
+    std::filesystem::path program;
+    std::vector<std::string> arguments;
+    std::filesystem::path workingDir;
+  };
+  void StartDetached(const std::filesystem::path& program,
+                     const std::vector<std::string>& arguments,
+                     const std::filesystem::path& workingDir) override {
+    if (failure) throw *failure;
+    starts.push_back({program, arguments, workingDir});
+  }
+  void OpenUrl(const std::string& url) override {
+    if (failure) throw *failure;
+    urls.push_back(url);
+  }
+
+  std::vector<Start> starts;
+  std::vector<std::string> urls;
+  std::optional<ShellError> failure;
 };
 
 }  // namespace tarn::testing

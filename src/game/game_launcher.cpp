@@ -1,0 +1,153 @@
+#include "game/game_launcher.h"
+
+#include <stdexcept>
+
+#include "game/replay_url.h"
+
+namespace tarn {
+namespace {
+
+ReplayGame GameOfRow(const Cursor& games, std::string playerName) {
+  if (games.RecordCount() == 0 || games.RecNo() == 0) {
+    throw std::runtime_error("No game is selected");
+  }
+  return {games.Field("game_id").AsInt(),
+          games.Field("own_turn").AsInt(),
+          games.Field("own_side").AsText(),
+          games.Field("new_turn").AsBool(),
+          std::move(playerName),
+          games.Field("competitor_name").AsText()};
+}
+
+std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+}  // namespace
+
+std::string WrongDirectoryMessage(const std::string& gameDir) {
+  return "Wrong directory " + gameDir +
+         ". Check settings path to file tarn.exe in Settings->System->TARN Directory";
+}
+
+ReplayGame CurrentGameForReplay(const Cursor& currentGames, const std::string& monitoredAlias) {
+  return GameOfRow(currentGames, monitoredAlias);
+}
+
+ReplayGame PlayerGameForReplay(const Cursor& playerGames) {
+  return GameOfRow(playerGames, playerGames.Field("player_name").AsText());
+}
+
+GameLauncher::GameLauncher(GameLauncherServices services)
+    : s_(std::move(services)),
+      downloader_(s_.http, s_.serverHost),
+      client_(s_.shell, s_.environment) {}
+
+bool GameLauncher::RunTARN1Click() { return GameExecutableFound() && StartGame(std::nullopt); }
+
+bool GameLauncher::Openreplay1Click(const ChooseFile& chooseFile) {
+  if (!GameExecutableFound()) return false;
+  std::optional<std::string> folder = Setting("replaydir");
+  if (folder && !folder->empty()) folder = LocalFolder(*folder, s_.environment).string();
+  const std::optional<std::string> chosen = chooseFile(folder);
+  if (!chosen || chosen->empty()) return false;
+  return StartGame(std::filesystem::path(*chosen));
+}
+
+bool GameLauncher::DownloadReplay1Click(int64_t gameId) {
+  try {
+    s_.shell.OpenUrl(ReplayPreparationUrl(s_.serverHost, gameId));
+    return true;
+  } catch (const ShellError& error) {
+    s_.dialogs.ShowError(error.what());
+    return false;
+  }
+}
+
+ReplayRun GameLauncher::RunReplay2Click(const ReplayGame& game) {
+  // Both are told, the game folder first.
+  const bool gameFound = GameExecutableFound();
+  const bool replayDirSet = ReplayDirectorySet();
+  if (!gameFound || !replayDirSet) return {};
+  ReplayRun run = Fetch(game, true);
+  if (run.downloaded || run.kept) run.started = StartGame(run.file);
+  return run;
+}
+
+ReplayRun GameLauncher::SaveReplay(const ReplayGame& game) {
+  if (!ReplayDirectorySet()) return {};
+  return Fetch(game, false);
+}
+
+std::filesystem::path GameLauncher::ReplayFileName(const ReplayGame& game) const {
+  return FileInFolder(
+      Setting("replaydir").value_or(""),
+      std::to_string(game.gameId) + "_" + game.playerName + "_" + game.competitorName + ".rep",
+      s_.environment);
+}
+
+std::optional<std::string> GameLauncher::Setting(const char* name) const {
+  const std::unique_ptr<Cursor> settings = s_.userSettings.CreateCursor();
+  if (!settings->Locate("Name", Value(std::string(name)))) return std::nullopt;
+  return settings->Field("Value").AsText();
+}
+
+std::string GameLauncher::GameDir() const { return Setting("tarndir").value_or(""); }
+
+bool GameLauncher::GameExecutableFound() {
+  const std::string gameDir = GameDir();
+  std::error_code error;
+  // Without a folder the name would point at the root of the file system.
+  if (!gameDir.empty() && std::filesystem::is_regular_file(
+                              FileInFolder(gameDir, kGameExecutable, s_.environment), error)) {
+    return true;
+  }
+  s_.dialogs.ShowMessage(WrongDirectoryMessage(gameDir));
+  return false;
+}
+
+bool GameLauncher::ReplayDirectorySet() {
+  if (!Setting("replaydir").value_or("").empty()) return true;
+  s_.dialogs.ShowMessage(kNoReplayDirectory);
+  return false;
+}
+
+ReplayRun GameLauncher::Fetch(const ReplayGame& game, bool starting) {
+  const std::string what = "The replay of game " + std::to_string(game.gameId);
+  // Aliases come from the server: one with a separator would lead the file out of the folder.
+  for (const std::string* alias : {&game.playerName, &game.competitorName}) {
+    if (alias->find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
+      s_.dialogs.ShowError(what + " is not saved: the alias \"" + *alias +
+                           "\" cannot be part of a file name.");
+      return {};
+    }
+  }
+  ReplayRun run;
+  run.file = ReplayFileName(game);
+  const ReplayFetch fetched = downloader_.FetchReplay(
+      ReplayFileUrl(s_.serverHost, game.gameId, game.ownTurn, game.ownSide, game.newTurn), run.file,
+      game.gameId);
+  run.downloaded = fetched.written;
+  if (run.downloaded) return run;
+  std::error_code error;
+  run.kept = std::filesystem::is_regular_file(run.file, error);
+  std::string text = fetched.failure + ".";
+  if (run.kept) {
+    text += " The earlier replay file " + Quoted(run.file) + " is kept" +
+            (starting ? " and opened instead." : ".");
+  } else if (starting) {
+    text += " The game is not started.";
+  }
+  s_.dialogs.ShowError(text);
+  return run;
+}
+
+bool GameLauncher::StartGame(const std::optional<std::filesystem::path>& replay) {
+  try {
+    client_.Start(LocalFolder(GameDir(), s_.environment), replay);
+    return true;
+  } catch (const ShellError& error) {
+    s_.dialogs.ShowError(error.what());
+    return false;
+  }
+}
+
+}  // namespace tarn

@@ -1,0 +1,58 @@
+#include "game/replay_download.h"
+
+#include <stdexcept>
+
+#include "base/text.h"
+#include "game/replay_url.h"
+#include "platform/atomic_file.h"
+
+namespace tarn {
+namespace {
+
+std::string GameText(int64_t gameId) { return "game " + std::to_string(gameId); }
+
+}  // namespace
+
+ReplayDownloader::ReplayDownloader(Http& http, std::string serverHost)
+    : http_(http), serverHost_(std::move(serverHost)) {}
+
+ReplayFetch ReplayDownloader::FetchReplay(const std::string& replayUrl,
+                                          const std::filesystem::path& file, int64_t gameId) {
+  std::string answer;
+  try {
+    answer = http_.GetText(ReplayPreparationUrl(serverHost_, gameId));
+  } catch (const HttpError& error) {
+    return {false, "The replay of " + GameText(gameId) + " could not be prepared: " + error.what()};
+  }
+  // A line end after the word is still the server's "no replay".
+  if (TrimBlanks(answer) == "Error") {
+    return {false, "The server has no replay of " + GameText(gameId)};
+  }
+  try {
+    DownloadToFile(replayUrl, file);
+  } catch (const std::exception& error) {
+    return {false,
+            "The replay of " + GameText(gameId) + " could not be downloaded: " + error.what()};
+  }
+  return {true, {}};
+}
+
+void ReplayDownloader::DownloadToFile(const std::string& url, const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    throw std::runtime_error("the folder \"" + folder.string() + "\" does not exist");
+  }
+  std::filesystem::path partial = file;
+  partial += ".download";
+  // A failed transfer removes its own file; a failed move leaves it here.
+  http_.GetToFile(url, partial);
+  try {
+    MoveIntoPlace(partial, file);
+  } catch (...) {
+    std::filesystem::remove(partial, error);
+    throw;
+  }
+}
+
+}  // namespace tarn
