@@ -125,14 +125,13 @@ int TableModel::CurrentRow() const { return cursor_.Active() ? cursor_.RecNo() -
 
 void TableModel::MoveCurrent(int row) {
   if (change_ != Change::None || row < 0 || row >= rows_ || row == CurrentRow()) return;
-  ReportErrors(dialogs_, [&] { cursor_.SetRecNo(row + 1); });
+  RunAction([&] { cursor_.SetRecNo(row + 1); });
 }
 
 void TableModel::SortByColumn(int column) {
   if (column < 0 || column >= columnCount() || column == sortedBy_) return;
   sorting_ = true;
-  const bool sorted =
-      ReportErrors(dialogs_, [&] { cursor_.SetSortColumns({Column(column).name}); });
+  const bool sorted = RunAction([&] { cursor_.SetSortColumns({Column(column).name}); });
   sorting_ = false;
   if (sorted) sortedBy_ = column;
 }
@@ -194,7 +193,11 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   const bool check = Column(index.column()).type == ColumnType::Boolean;
   if (role != (check ? Qt::CheckStateRole : Qt::EditRole)) return false;
   // The cursor tells the change itself (RowChanged), as it tells every other one.
-  return ReportErrors(dialogs_, [&] { WriteCell(index.row(), index.column(), value); });
+  return RunAction([&] { WriteCell(index.row(), index.column(), value); });
+}
+
+bool TableModel::RunAction(const std::function<void()>& action) {
+  return guard_ ? guard_(action) : ReportErrors(dialogs_, action);
 }
 
 void TableModel::WriteCell(int row, int column, const QVariant& value) {

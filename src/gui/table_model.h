@@ -16,6 +16,9 @@ class Dialogs;
 // so nothing escapes into the event loop.
 bool ReportErrors(Dialogs& dialogs, const std::function<void()>& action);
 
+// Runs one user action the way a window runs its commands; answers whether it ran through.
+using ActionGuard = std::function<bool(const std::function<void()>&)>;
+
 // How the windows write dates and times.
 struct DateFormats {
   QString date;  // Qt pattern of a date in a grid
@@ -61,6 +64,9 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   // the column refuses is shown as an error and leaves the row as it was.
   void SetEditable(bool editable) { editable_ = editable; }
   bool Editable() const { return editable_; }
+  // The user's edits, moves and orders run inside `guard` (for example one that also saves the
+  // changed tables) instead of only having their errors shown.
+  void SetActionGuard(ActionGuard guard) { guard_ = std::move(guard); }
 
   // The cell at a row of this model; null outside the rows.
   Value CellValue(int row, int column) const;
@@ -101,9 +107,11 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   QString DisplayText(const Value& value, const ColumnDef& column) const;
   QString DateTimeText(DateTime value) const;
   void WriteCell(int row, int column, const QVariant& value);
+  bool RunAction(const std::function<void()>& action);
 
   Cursor& cursor_;
   Dialogs& dialogs_;
+  ActionGuard guard_;
   DateFormats formats_;
   std::vector<GridColumn> gridColumns_;
   bool editable_ = false;

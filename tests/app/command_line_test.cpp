@@ -26,6 +26,12 @@ TEST(CommandLineTest, ParsesOptionsCommandsAndTheirArguments) {
   EXPECT_TRUE(ParseCommandLine({"tournaments", "--refresh"}).refresh);
   EXPECT_TRUE(ParseCommandLine({"--help"}).help);
   EXPECT_EQ(ParseCommandLine({}).command, "");
+  const CommandLine browser = ParseCommandLine({"--demo", "--table-browser"});
+  EXPECT_TRUE(browser.tableBrowser);
+  EXPECT_TRUE(browser.demo);
+  EXPECT_EQ(browser.command, "");
+  EXPECT_FALSE(ParseCommandLine({}).tableBrowser);
+  EXPECT_NE(UsageText().find("--table-browser"), std::string::npos);
 }
 
 TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
@@ -47,6 +53,9 @@ TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
       {"watch", "--interval", "604801"},
       {"--demo", "--server", "h:1", "load"},
       {"--data-dir", "", "load"},
+      // the browser is a window; a command runs without one
+      {"--table-browser", "status"},
+      {"status", "--table-browser"},
   };
   for (const auto& args : bad) {
     EXPECT_THROW(ParseCommandLine(args), UsageError) << ::testing::PrintToString(args);
