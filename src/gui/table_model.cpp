@@ -5,6 +5,7 @@
 #include <QTime>
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "platform/dialogs.h"
 
@@ -201,8 +202,12 @@ bool TableModel::RunAction(const std::function<void()>& action) {
 }
 
 void TableModel::WriteCell(int row, int column, const QVariant& value) {
+  // Storing a pending row (a new one sorts to its place) may move the row typed into.
+  if (cursor_.State() != EditState::Browse) row = PostPendingFollowing(row);
+  if (row < 0) {
+    throw std::runtime_error("The row typed into is no longer shown; the value was not stored");
+  }
   cursor_.SetRecNo(row + 1);
-  const bool started = cursor_.State() == EditState::Browse;
   cursor_.Edit();
   try {
     const ColumnDef& def = Column(column);
@@ -213,13 +218,27 @@ void TableModel::WriteCell(int row, int column, const QVariant& value) {
     }
     cursor_.Post();
   } catch (...) {
-    // An edit that was under way before stays for its owner to finish.
-    if (started && cursor_.Active() && cursor_.State() != EditState::Browse) cursor_.Cancel();
+    // A refused value leaves the row as it was.
+    if (cursor_.Active() && cursor_.State() != EditState::Browse) cursor_.Cancel();
     throw;
   }
 }
 
+int TableModel::PostPendingFollowing(int row) {
+  followed_ = row;
+  try {
+    cursor_.Post();
+  } catch (...) {
+    followed_.reset();
+    throw;
+  }
+  const int place = *followed_;
+  followed_.reset();
+  return place;
+}
+
 void TableModel::RowInserted(int position) {
+  if (followed_ && *followed_ >= position) ++*followed_;
   change_ = Change::Insert;
   changeAt_ = position;
   beginInsertRows({}, position, position);
@@ -229,6 +248,11 @@ void TableModel::RowInserted(int position) {
 }
 
 void TableModel::RowRemoved(int position) {
+  if (followed_ && *followed_ == position) {
+    followed_ = -1;
+  } else if (followed_ && *followed_ > position) {
+    --*followed_;
+  }
   change_ = Change::Remove;
   changeAt_ = position;
   beginRemoveRows({}, position, position);

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   QString DisplaySample(int column) const;
 
   // Edits go through the cursor (Edit, SetFieldText or SetField for check boxes, Post); a value
-  // the column refuses is shown as an error and leaves the row as it was.
+  // the column refuses is shown as an error and leaves the row as it was. A row still being
+  // edited or inserted through the cursor is stored first, and the value goes to the row typed
+  // into wherever that row then stands.
   void SetEditable(bool editable) { editable_ = editable; }
   bool Editable() const { return editable_; }
   // The user's edits, moves and orders run inside `guard` (for example one that also saves the
@@ -107,6 +110,8 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   QString DisplayText(const Value& value, const ColumnDef& column) const;
   QString DateTimeText(DateTime value) const;
   void WriteCell(int row, int column, const QVariant& value);
+  // Stores the row being edited or inserted and answers where `row` stands afterwards.
+  int PostPendingFollowing(int row);
   bool RunAction(const std::function<void()>& action);
 
   Cursor& cursor_;
@@ -119,6 +124,8 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   Change change_ = Change::None;
   int changeAt_ = -1;
   int sortedBy_ = -1;
+  // A row followed while the rows move around it: its place, or -1 once it left the rows.
+  std::optional<int> followed_;
   bool sorting_ = false;
 };
 

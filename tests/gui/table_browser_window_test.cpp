@@ -227,6 +227,30 @@ TEST_F(TableBrowserWindowTest, AGoodTypedValueIsStoredAtOnceAndReachesTheFile) {
   EXPECT_EQ(StoredRows(&TFormDBMonitor::Maps), rows);
 }
 
+// Typing into another row stores the new row first, which may take a place before the row typed
+// into: the value still lands in the row the user typed into.
+TEST_F(TableBrowserWindowTest, TypingIntoAnotherRowStoresTheNewRowAndWritesTheTypedRow) {
+  Table& games = db_.PlayerGames;
+  for (const int id : {5, 3, 9}) {
+    games.Append();
+    games.SetField("game_id", id);
+    games.Post();
+  }
+  games.SetIndexName("GameIdIndex");
+  Load("RBPlayerGames");
+  Click("Button3");
+  Type(2, games, "player_name", QStringLiteral("Zed"));
+  EXPECT_THAT(dialogs_.errors, IsEmpty());
+  ASSERT_EQ(GridModel()->rowCount(), 4);
+  QStringList shown;
+  for (int row = 0; row < 4; ++row) {
+    shown << Cell(row, games, "game_id") + QLatin1Char(':') + Cell(row, games, "player_name");
+  }
+  EXPECT_EQ(shown, (QStringList{QStringLiteral(":"), QStringLiteral("3:"), QStringLiteral("5:"),
+                                QStringLiteral("9:Zed")}));
+  EXPECT_EQ(StoredRows(&TFormDBMonitor::PlayerGames).size(), 4);
+}
+
 TEST_F(TableBrowserWindowTest, ClosingDropsANewRowNeverStoredAndSaysSo) {
   Load("RBPlayers");
   Click("Button3");
