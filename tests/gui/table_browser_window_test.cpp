@@ -62,18 +62,19 @@ class TableBrowserWindowTest : public ::testing::Test {
   QString Cell(int row, const Table& table, const char* column) {
     return GridModel()->index(row, table.FieldIndex(column)).data().toString();
   }
-  // Types the text into the cell as a user does: the cell's editor, then Return.
+  // Types the text into the cell as a user does: the first key opens the cell's editor, Return
+  // ends it.
   void Type(int row, const Table& table, const char* column, const QString& text) {
     TableGrid* grid = Window().Grid();
-    const QModelIndex cell = GridModel()->index(row, table.FieldIndex(column));
-    grid->setCurrentIndex(cell);
-    grid->edit(cell);
+    grid->setCurrentIndex(GridModel()->index(row, table.FieldIndex(column)));
+    QTest::keyClick(grid, text.at(0).toLatin1());
     QLineEdit* editor = nullptr;
     for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>()) {
       if (e->isVisible()) editor = e;
     }
-    ASSERT_NE(editor, nullptr);
-    editor->setText(text);
+    ASSERT_NE(editor, nullptr) << "typing opened no editor";
+    QTest::keyClicks(editor, text.mid(1));
+    EXPECT_EQ(editor->text(), text);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
   }
