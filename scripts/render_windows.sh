@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the main window on the demo's data and the notification window to PNG files under a
-# virtual X server: render_windows.sh [OUT_DIR] [BUILD_DIR] (OUT_DIR: BUILD_DIR/render).
+# Renders the main window on the demo's data, the notification window and the table browser
+# showing the Maps table to PNG files under a virtual X server: render_windows.sh [OUT_DIR] [BUILD_DIR] (OUT_DIR: BUILD_DIR/render).
 # Exits 0 with a note when no X server can be started, so CI can always run it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +25,20 @@ inside() {
   import -window "$window" "$out/main_window.png"
   # The notification window sits at the bottom-right corner, 300 x 100.
   convert "$out/desktop.png" -gravity SouthEast -crop 300x100+0+0 +repage "$out/alert_window.png"
+  kill $pid 2>/dev/null
+  wait $pid 2>/dev/null || true
+
+  "$program" --demo --table-browser >>"$out/program.log" 2>&1 &
+  pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^FormDBMonitor$' | head -1)
+  [ -n "$window" ] || { echo "render_windows: the table browser did not appear"; return 1; }
+  sleep 1
+  # "Maps", then "Load", where they stand at the designed size with the default font; should
+  # the layout move, the picture shows the empty grid instead.
+  xdotool mousemove --window "$window" 116 427 click 1
+  xdotool mousemove --window "$window" 50 243 click 1
+  sleep 1
+  import -window "$window" "$out/table_browser.png"
 }
 
 if [ "${RENDER_INSIDE:-}" = 1 ]; then
@@ -46,4 +60,5 @@ fi
 mkdir -p "$out"
 RENDER_INSIDE=1 RENDER_OUT="$out" RENDER_BUILD="$build" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$0"
-echo "render_windows: $out/main_window.png, $out/alert_window.png, $out/desktop.png"
+echo "render_windows: $out/main_window.png, $out/alert_window.png, $out/desktop.png," \
+  "$out/table_browser.png"

@@ -360,7 +360,8 @@ int RunCommand(CommandRun& run) {
 std::string UsageText() {
   constexpr size_t kDescriptionColumn = 26;
   std::string text =
-      "Usage: tarn-monitor [--data-dir DIR] [--server HOST[:PORT]] [--demo] [COMMAND]\n"
+      "Usage: tarn-monitor [--data-dir DIR] [--server HOST[:PORT]] [--demo] [--table-browser]\n"
+      "                    [COMMAND]\n"
       "\n"
       "Without a command the main window opens.\n"
       "\n"
@@ -380,6 +381,8 @@ std::string UsageText() {
          "                          beside the program, or the user's data folder)\n"
          "  --server HOST[:PORT]    the game server (default: $TARN_SERVER or the built-in one)\n"
          "  --demo                  run against a simulated game server with fresh demo data\n"
+         "  --table-browser         open the table browser instead of the main window, to look\n"
+         "                          at and repair the stored tables\n"
          "  --help                  show this text\n";
 }
 
@@ -400,6 +403,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (a == "--demo") {
       cl.demo = true;
+    } else if (a == "--table-browser") {
+      cl.tableBrowser = true;
     } else if (a == "--help" || a == "-h") {
       cl.help = true;
     } else if (a.starts_with("-")) {
@@ -414,6 +419,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (cl.command.empty()) return cl;
   const CommandInfo* command = FindCommand(cl.command);
   if (!command) throw UsageError("Unknown command '" + cl.command + "'");
+  if (cl.tableBrowser) throw UsageError("--table-browser opens a window and takes no command");
   while (!rest.Done()) {
     const std::string& a = rest.Next();
     if (!command->takeArgument || !command->takeArgument(cl, a, rest)) {

@@ -25,7 +25,8 @@ struct CommandLine {
   std::optional<std::string> server;
   bool demo = false;
   bool help = false;
-  std::string command;  // empty: the window
+  bool tableBrowser = false;  // the table browser instead of the main window
+  std::string command;        // empty: a window
   std::optional<int> intervalSeconds;
   std::optional<int> ticks;
   std::optional<std::string> alias;

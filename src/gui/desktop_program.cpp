@@ -1,16 +1,40 @@
 #include "gui/desktop_program.h"
 
 #include <QApplication>
+#include <functional>
 
 #include "gui/desktop.h"
 #include "gui/main_window.h"
 #include "gui/message_box_dialogs.h"
 #include "gui/shell_windows.h"
+#include "gui/table_browser_window.h"
 #include "gui/table_model.h"
 
 namespace tarn {
+namespace {
 
-int RunDesktop(int& argc, char** argv, const SessionOptions& options,
+// The tables alone in their browser: the same data folder, lock and loading as the main window,
+// and each command inside a monitor's guard as there, so changes reach disk at once.
+int RunTableBrowser(MonitorSession& session, MessageBoxDialogs& dialogs) {
+  if (!session.LoadTables()) {
+    dialogs.ShowError(kRepairTableAdvice);
+    return 1;
+  }
+  Monitor monitor(session.Services(DateFormats::System().clockTime));
+  TableBrowserWindow browser(session.Db(), dialogs, [&monitor](const std::function<void()>& op) {
+    return monitor.Guarded(op);
+  });
+  dialogs.SetParent(&browser);
+  QObject::connect(&browser, &TableBrowserWindow::Closed, qApp, &QCoreApplication::quit);
+  browser.show();
+  const int status = QApplication::exec();
+  session.Db().Close();
+  return status;
+}
+
+}  // namespace
+
+int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool tableBrowser,
                const Environment& environment, const std::filesystem::path& executablePath) {
   QApplication app(argc, argv);
   // The title of the message boxes; the windows name themselves without it.
@@ -24,12 +48,17 @@ int RunDesktop(int& argc, char** argv, const SessionOptions& options,
   MessageBoxDialogs dialogs;
   try {
     MonitorSession session(options, environment, executablePath.parent_path(), dialogs);
+    if (tableBrowser) return RunTableBrowser(session, dialogs);
     // The times of the notifications as the desktop writes a time of day.
     TForm1 form(session.Services(DateFormats::System().clockTime), desktop, session.DataDir());
     dialogs.SetParent(&form);
     TFormPlayer player;
     TFormMonitorSettings settings;
     form.SetDialogWindows(&player, &settings);
+    TableBrowserWindow browser(session.Db(), dialogs, [&form](const std::function<void()>& op) {
+      return form.RunState().Guarded(op);
+    });
+    player.SetTableBrowser(&browser);
     if (!session.LoadTables()) {
       dialogs.ShowError(kRepairTableAdvice);
       return 1;

@@ -9,9 +9,10 @@ namespace tarn {
 class Environment;
 
 // The desktop program: the application titled "Tarn Monitor", the main window, the player and
-// settings windows, then the store holder loaded last, and the event loop. Answers the exit
-// status.
-int RunDesktop(int& argc, char** argv, const SessionOptions& options,
+// settings windows and the table browser, then the store holder loaded last, and the event loop.
+// With `tableBrowser` only the table browser opens, for maintenance, and closing it ends the
+// program. Answers the exit status.
+int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool tableBrowser,
                const Environment& environment, const std::filesystem::path& executablePath);
 
 }  // namespace tarn

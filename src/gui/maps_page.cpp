@@ -36,6 +36,7 @@ MapsPage::MapsPage(Services services, QWidget* parent)
 
   model_ = new TableModel(s_.db.Maps, s_.dialogs, s_.formats, this);
   model_->SetEditing(TableModel::Editing::NewRowOnly);
+  model_->SetActionGuard(s_.guard);
   DBGridMaps->setEditTriggers(QAbstractItemView::AllEditTriggers);
   DBGridMaps->setModel(model_);
   connect(model_, &TableModel::CurrentRowMoved, this, &MapsPage::DataSource1DataChange);

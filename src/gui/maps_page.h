@@ -25,8 +25,8 @@ class MapsPage : public QWidget {
     TFormDBMonitor& db;
     const Clock& clock;
     Dialogs& dialogs;
-    // Runs one command: its error reported, the changed tables saved.
-    std::function<bool(const std::function<void()>&)> guard;
+    // Runs one command and each edit in the grid: its error reported, the changed tables saved.
+    ActionGuard guard;
     // The 128 x 128 map pictures, by `img_no`.
     std::function<QPixmap(int imgNo, qreal devicePixelRatio)> mapPicture;
     DateFormats formats = DateFormats::System();

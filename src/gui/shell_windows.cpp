@@ -10,9 +10,20 @@ void MakeWindow(QWidget* window, const QString& caption, const QSize& size) {
 
 }  // namespace
 
-TFormPlayer::TFormPlayer(QWidget* parent) : QWidget(parent, Qt::Window) {
+TFormPlayer::TFormPlayer(QWidget* parent)
+    : QWidget(parent, Qt::Window), ButtonLoad(new QPushButton(tr("Load"), this)) {
   setObjectName(QStringLiteral("FormPlayer"));
   MakeWindow(this, tr("Player"), {325, 156});
+  ButtonLoad->setObjectName(QStringLiteral("ButtonLoad"));
+  ButtonLoad->hide();
+  connect(ButtonLoad, &QPushButton::clicked, this, &TFormPlayer::ButtonLoadClick);
+}
+
+void TFormPlayer::ButtonLoadClick() {
+  if (!tableBrowser_) return;
+  tableBrowser_->show();
+  tableBrowser_->raise();
+  tableBrowser_->activateWindow();
 }
 
 TFormMonitorSettings::TFormMonitorSettings(QWidget* parent) : QWidget(parent, Qt::Window) {

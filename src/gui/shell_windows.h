@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 // Windows and pages of later work, here as the places their menu items and tabs open. Each grows
@@ -12,6 +14,14 @@ class TFormPlayer : public QWidget {
   Q_OBJECT
  public:
   explicit TFormPlayer(QWidget* parent = nullptr);
+  // The window "Load" shows.
+  void SetTableBrowser(QWidget* browser) { tableBrowser_ = browser; }
+  QPushButton* ButtonLoad;  // never visible: the table browser is for maintenance only
+ public slots:
+  void ButtonLoadClick();
+
+ private:
+  QPointer<QWidget> tableBrowser_;
 };
 
 // The settings window (modeless, created once, hidden when closed).

@@ -5,6 +5,7 @@
 #include <QTime>
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "platform/dialogs.h"
 
@@ -140,14 +141,13 @@ int TableModel::CurrentRow() const {
 void TableModel::MoveCurrent(int row) {
   // Leaving the row being inserted posts it, as a move of the cursor does.
   if (change_ != Change::None || row < 0 || row >= rows_ || row == CurrentRow()) return;
-  ReportErrors(dialogs_, [&] { cursor_.SetRecNo(row + 1); });
+  RunAction([&] { cursor_.SetRecNo(row + 1); });
 }
 
 void TableModel::SortByColumn(int column) {
   if (column < 0 || column >= columnCount() || column == sortedBy_) return;
   sorting_ = true;
-  const bool sorted =
-      ReportErrors(dialogs_, [&] { cursor_.SetSortColumns({Column(column).name}); });
+  const bool sorted = RunAction([&] { cursor_.SetSortColumns({Column(column).name}); });
   sorting_ = false;
   if (sorted) sortedBy_ = column;
 }
@@ -216,12 +216,16 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (role != (check ? Qt::CheckStateRole : Qt::EditRole)) return false;
   if (IsNewRow(index.row())) {
     // The new row is no row of the cursor yet, so nothing tells its change but this.
-    if (!ReportErrors(dialogs_, [&] { SetCell(index.column(), value); })) return false;
+    if (!RunAction([&] { SetCell(index.column(), value); })) return false;
     emit dataChanged(index, index);
     return true;
   }
   // The cursor tells the change itself (RowChanged), as it tells every other one.
-  return ReportErrors(dialogs_, [&] { WriteCell(index.row(), index.column(), value); });
+  return RunAction([&] { WriteCell(index.row(), index.column(), value); });
+}
+
+bool TableModel::RunAction(const std::function<void()>& action) {
+  return guard_ ? guard_(action) : ReportErrors(dialogs_, action);
 }
 
 bool TableModel::CellEditable(int row) const {
@@ -246,20 +250,38 @@ void TableModel::SetCell(int column, const QVariant& value) {
 }
 
 void TableModel::WriteCell(int row, int column, const QVariant& value) {
+  // Storing a pending row (a new one sorts to its place) may move the row typed into.
+  if (cursor_.State() != EditState::Browse) row = PostPendingFollowing(row);
+  if (row < 0) {
+    throw std::runtime_error("The row typed into is no longer shown; the value was not stored");
+  }
   cursor_.SetRecNo(row + 1);
-  const bool started = cursor_.State() == EditState::Browse;
   cursor_.Edit();
   try {
     SetCell(column, value);
     cursor_.Post();
   } catch (...) {
-    // An edit that was under way before stays for its owner to finish.
-    if (started && cursor_.Active() && cursor_.State() != EditState::Browse) cursor_.Cancel();
+    // A refused value leaves the row as it was.
+    if (cursor_.Active() && cursor_.State() != EditState::Browse) cursor_.Cancel();
     throw;
   }
 }
 
+int TableModel::PostPendingFollowing(int row) {
+  followed_ = row;
+  try {
+    cursor_.Post();
+  } catch (...) {
+    followed_.reset();
+    throw;
+  }
+  const int place = *followed_;
+  followed_.reset();
+  return place;
+}
+
 void TableModel::RowInserted(int position) {
+  if (followed_ && *followed_ >= position) ++*followed_;
   change_ = Change::Insert;
   changeAt_ = position;
   beginInsertRows({}, position, position);
@@ -269,6 +291,11 @@ void TableModel::RowInserted(int position) {
 }
 
 void TableModel::RowRemoved(int position) {
+  if (followed_ && *followed_ == position) {
+    followed_ = -1;
+  } else if (followed_ && *followed_ > position) {
+    --*followed_;
+  }
   change_ = Change::Remove;
   changeAt_ = position;
   beginRemoveRows({}, position, position);

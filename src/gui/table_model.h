@@ -17,6 +17,9 @@ class Dialogs;
 // so nothing escapes into the event loop.
 bool ReportErrors(Dialogs& dialogs, const std::function<void()>& action);
 
+// Runs one user action the way a window runs its commands; answers whether it ran through.
+using ActionGuard = std::function<bool(const std::function<void()>&)>;
+
 // How the windows write dates and times.
 struct DateFormats {
   QString date;  // Qt pattern of a date in a grid
@@ -76,6 +79,9 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   };
   // Chosen before the cursor begins a new row: a grid that edits shows the row being inserted.
   void SetEditing(Editing editing) { editing_ = editing; }
+  // The user's edits, moves and orders run inside `guard` (for example one that also saves the
+  // changed tables) instead of only having their errors shown.
+  void SetActionGuard(ActionGuard guard) { guard_ = std::move(guard); }
 
   // The cell at a row of this model; null outside the rows.
   Value CellValue(int row, int column) const;
@@ -121,9 +127,13 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   // Writes into the cursor's row under edit or insert; throws what the column refuses.
   void SetCell(int column, const QVariant& value);
   void WriteCell(int row, int column, const QVariant& value);
+  // Stores the row being edited or inserted and answers where `row` stands afterwards.
+  int PostPendingFollowing(int row);
+  bool RunAction(const std::function<void()>& action);
 
   Cursor& cursor_;
   Dialogs& dialogs_;
+  ActionGuard guard_;
   DateFormats formats_;
   std::vector<GridColumn> gridColumns_;
   CellTexts cellTexts_;
@@ -133,6 +143,8 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   Change change_ = Change::None;
   int changeAt_ = -1;
   int sortedBy_ = -1;
+  // A row followed while the rows move around it: its place, or -1 once it left the rows.
+  std::optional<int> followed_;
   bool sorting_ = false;
 };
 

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   if (commandLine.command.empty()) {
 #ifdef TARN_DESKTOP
     return tarn::RunDesktop(argc, argv, {commandLine.dataDir, commandLine.server, commandLine.demo},
-                            environment, tarn::ExecutablePath(argv[0]));
+                            commandLine.tableBrowser, environment, tarn::ExecutablePath(argv[0]));
 #else
     std::cerr << "tarn-monitor: a command is needed (this build has no windows)\n\n"
               << tarn::UsageText();

@@ -31,6 +31,12 @@ TEST(CommandLineTest, ParsesOptionsCommandsAndTheirArguments) {
   EXPECT_EQ(replay.gameId, 100);
   EXPECT_TRUE(replay.runGame);
   EXPECT_EQ(ParseCommandLine({}).command, "");
+  const CommandLine browser = ParseCommandLine({"--demo", "--table-browser"});
+  EXPECT_TRUE(browser.tableBrowser);
+  EXPECT_TRUE(browser.demo);
+  EXPECT_EQ(browser.command, "");
+  EXPECT_FALSE(ParseCommandLine({}).tableBrowser);
+  EXPECT_NE(UsageText().find("--table-browser"), std::string::npos);
 }
 
 TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
@@ -58,6 +64,9 @@ TEST(CommandLineTest, RefusesWhatItDoesNotUnderstand) {
       {"replay", "0"},
       {"replay", "1", "2"},
       {"replay", "1", "--all"},
+      // the browser is a window; a command runs without one
+      {"--table-browser", "status"},
+      {"status", "--table-browser"},
   };
   for (const auto& args : bad) {
     EXPECT_THROW(ParseCommandLine(args), UsageError) << ::testing::PrintToString(args);

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "gui/pictures.h"
 #include "gui_test_support.h"
 #include "main_window_fixture.h"
 #include "sim/sim_server.h"
@@ -172,6 +173,78 @@ TEST_F(PagesTest, CellsShowTimeLimitsAndDensitiesInWordsAndPicturesInPlaceOfValu
   // The side and the result are drawn as pictures, over an empty text.
   EXPECT_EQ(model->index(0, games.FieldIndex("own_side")).data().toString(), QString());
   EXPECT_EQ(model->index(0, games.FieldIndex("game_status")).data().toString(), QString());
+}
+
+std::vector<std::string> Items(const QComboBox* box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box->count(); ++i) items.push_back(box->itemText(i).toStdString());
+  return items;
+}
+
+TEST_F(PagesTest, TheMapsPageAddsSavesAndDeletesMapsAndShowsThePictureOfTheCurrentOne) {
+  MapsPage& page = *Shown().Maps;
+  Table& maps = db_.Maps;
+  QAbstractItemModel* grid = page.DBGridMaps->model();
+  ASSERT_EQ(grid->rowCount(), 28);
+  const auto shows = [&](int imgNo) {
+    return page.ImageSelectMap->pixmap().toImage() ==
+           MapPicture(imgNo, page.ImageSelectMap->devicePixelRatioF()).toImage();
+  };
+  ASSERT_TRUE(maps.Locate("img_no", 27));
+  EXPECT_TRUE(shows(27));
+  // Stored rows are changed by the buttons only.
+  EXPECT_FALSE(grid->flags(grid->index(0, 0)) & Qt::ItemIsEditable);
+
+  clock_.now = *DateTime::FromFields(2026, 12, 1, 10, 0, 0);
+  page.Button7->click();
+  ASSERT_EQ(grid->rowCount(), 29);
+  const QModelIndex newId = grid->index(28, maps.FieldIndex("map_id"));
+  EXPECT_TRUE(grid->flags(newId) & Qt::ItemIsEditable);
+  EXPECT_TRUE(shows(27));  // a row without a picture number keeps the picture shown
+  EXPECT_TRUE(grid->setData(newId, QStringLiteral("reef")));
+  EXPECT_TRUE(grid->setData(grid->index(28, maps.FieldIndex("img_no")), QStringLiteral("3")));
+  clock_.now = *DateTime::FromFields(2026, 12, 1, 10, 5, 0);
+  page.Button5->click();
+  ASSERT_TRUE(maps.Locate("map_id", "reef"));
+  EXPECT_EQ(maps.Field("date_create").AsDateTime(), *DateTime::FromFields(2026, 12, 1, 10, 0, 0));
+  EXPECT_EQ(maps.Field("date_update").AsDateTime(), clock_.now);
+  EXPECT_TRUE(shows(3));
+  EXPECT_FALSE(maps.Changed());  // the command wrote the table
+
+  // "Save" on a stored row changes its date of change only.
+  ASSERT_TRUE(maps.Locate("map_id", "eden"));
+  const std::string name = maps.Field("map_name").AsText();
+  clock_.now = *DateTime::FromFields(2026, 12, 2, 9, 0, 0);
+  page.Button5->click();
+  EXPECT_EQ(maps.Field("map_name").AsText(), name);
+  EXPECT_EQ(maps.Field("date_update").AsDateTime(), clock_.now);
+
+  page.Button6->click();
+  EXPECT_FALSE(maps.Locate("map_id", "eden"));
+  EXPECT_EQ(grid->rowCount(), 28);
+  maps.DeleteAll();
+  page.Button6->click();
+  EXPECT_THAT(dialogs_.errors,
+              ElementsAre("Maps: Cannot perform this operation on an empty dataset"));
+}
+
+TEST_F(PagesTest, TournamentsAreListedFromTheFirstFetchAndRefreshListsEachOnce) {
+  const int listsBefore = server_.RequestCount(sim::XmlModeKey("tournament_list"));
+  TournamentsPage& page = *Shown().Tournaments;
+  const std::vector<std::string> stored = Form().RunState().StoredTournamentNames();
+  ASSERT_FALSE(stored.empty());
+  EXPECT_EQ(server_.RequestCount(sim::XmlModeKey("tournament_list")), listsBefore + 1);
+  EXPECT_EQ(Items(page.CBTournaments), stored);
+  page.Button1->click();
+  page.Button1->click();
+  EXPECT_EQ(Items(page.CBTournaments), stored);
+  EXPECT_EQ(server_.RequestCount(sim::XmlModeKey("tournament_list")), listsBefore + 3);
+
+  // A refresh the server does not answer leaves the box empty and the stored names kept.
+  server_.SetFault(sim::XmlModeKey("tournament_list"), sim::Fault{{}, 500});
+  page.Button1->click();
+  EXPECT_EQ(page.CBTournaments->count(), 0);
+  EXPECT_EQ(Form().RunState().StoredTournamentNames(), stored);
 }
 
 }  // namespace
