@@ -9,6 +9,7 @@
 #include "gui/shell_windows.h"
 #include "gui/table_browser_window.h"
 #include "gui/table_model.h"
+#include "platform/shell.h"
 
 namespace tarn {
 namespace {
@@ -50,7 +51,9 @@ int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool table
     MonitorSession session(options, environment, executablePath.parent_path(), dialogs);
     if (tableBrowser) return RunTableBrowser(session, dialogs);
     // The times of the notifications as the desktop writes a time of day.
-    TForm1 form(session.Services(DateFormats::System().clockTime), desktop, session.DataDir());
+    const std::unique_ptr<Shell> shell = MakeSystemShell(environment);
+    TForm1 form(session.Services(DateFormats::System().clockTime), desktop, session.DataDir(),
+                session.SessionHttp(), *shell);
     dialogs.SetParent(&form);
     TFormPlayer player;
     TFormMonitorSettings settings;

@@ -1,6 +1,7 @@
 #include "gui/main_window.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -54,7 +55,7 @@ DateTime Later(DateTime from, int milliseconds) {
 }  // namespace
 
 TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem::path dataDir,
-               QWidget* parent)
+               Http& http, Shell& shell, QWidget* parent)
     : QMainWindow(parent),
       desktop_(desktop),
       db_(services.db),
@@ -62,6 +63,8 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
       dialogs_(services.dialogs),
       dataDir_(std::move(dataDir)),
       timeFormat_(services.timeFormat),
+      launcher_({services.db.UserSettings, http, shell, services.dialogs, services.environment,
+                 services.serverHost}),
       monitor_(std::move(services), this),
       tray_(desktop) {
   setupUi(this);
@@ -80,10 +83,16 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
       {Deletecurrentgames1, 2}, {Loadcurrentgames1, 3}, {Updateplayers1, 4}, {RunTARN1, 5},
       {Openreplay1, 6},         {DownloadReplay1, 7},   {RunReplay2, 8}};
   for (const auto& [action, image] : toolImages) action->setIcon(desktop_.SmallIcon(image));
-  // Game launch and replays come with the game client's integration.
-  for (QAction* action : {RunTARN1, Openreplay1, DownloadReplay1, RunReplay2}) {
-    action->setEnabled(false);
-  }
+  connect(RunTARN1, &QAction::triggered, this, &TForm1::RunTARN1Click);
+  connect(Openreplay1, &QAction::triggered, this, &TForm1::Openreplay1Click);
+  connect(DownloadReplay1, &QAction::triggered, this, &TForm1::DownloadReplay1Click);
+  connect(RunReplay2, &QAction::triggered, this, &TForm1::RunReplay2Click);
+  ChooseReplayFile = [this](const std::optional<std::string>& folder) {
+    const QString file = QFileDialog::getOpenFileName(
+        this, tr("Open Replay"), folder ? QString::fromStdString(*folder) : QString(),
+        tr("Replays (*.rep);;All files (*)"));
+    return file.isEmpty() ? std::nullopt : std::optional<std::string>(file.toStdString());
+  };
   connect(Deletecurrentgames1, &QAction::triggered, this, &TForm1::Deletecurrentgames1Click);
   connect(Loadcurrentgames1, &QAction::triggered, this, &TForm1::Loadcurrentgames1Click);
   connect(Updateplayers1, &QAction::triggered, this, &TForm1::Updateplayers1Click);
@@ -93,9 +102,8 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
 
   TablePopup = new QMenu(this);
   TablePopup->setObjectName(QStringLiteral("TablePopup"));
-  for (const QString& item : {tr("Download Replay"), tr("Run Replay")}) {
-    TablePopup->addAction(item)->setEnabled(false);
-  }
+  TablePopup->addAction(tr("Download Replay"), this, &TForm1::DownloadReplay1Click);
+  TablePopup->addAction(tr("Run Replay"), this, &TForm1::RunReplay2Click);
   PopupMenu = new QMenu(this);
   PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
   M1 = PopupMenu->addAction(tr("Show Messages"), this, &TForm1::M1Click);
@@ -274,6 +282,29 @@ void TForm1::PlayerClick() { ShowModeless(player_); }
 void TForm1::SettingsClick() { ShowModeless(settings_); }
 
 void TForm1::About1Click() { ShowModeless(new TFormAbout(this)); }
+
+ReplayGame TForm1::SelectedGame() const {
+  if (PageControl1->currentWidget() == TabPlayerGames) {
+    return PlayerGameForReplay(db_.PlayerGames);
+  }
+  return CurrentGameForReplay(db_.CurrentGames, monitor_.MonitoredAlias);
+}
+
+void TForm1::RunTARN1Click() {
+  monitor_.Guarded([this] { launcher_.RunTARN1Click(); });
+}
+
+void TForm1::Openreplay1Click() {
+  monitor_.Guarded([this] { launcher_.Openreplay1Click(ChooseReplayFile); });
+}
+
+void TForm1::DownloadReplay1Click() {
+  monitor_.Guarded([this] { launcher_.DownloadReplay1Click(SelectedGame().gameId); });
+}
+
+void TForm1::RunReplay2Click() {
+  monitor_.Guarded([this] { launcher_.RunReplay2Click(SelectedGame()); });
+}
 
 void TForm1::M1Click() {
   monitor_.Guarded([this] {

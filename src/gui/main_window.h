@@ -8,6 +8,7 @@
 
 #include "app/monitor.h"
 #include "base/records.h"
+#include "game/game_launcher.h"
 #include "gui/alert_window.h"
 #include "gui/current_games_page.h"
 #include "gui/maps_page.h"
@@ -40,7 +41,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   // Nothing here touches a table: the store holder is loaded after the windows are made. The data
   // folder holds the competitors' pictures.
   TForm1(MonitorServices services, const Desktop& desktop, std::filesystem::path dataDir,
-         QWidget* parent = nullptr);
+         Http& http, Shell& shell, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The player and settings windows, made after this one; both are shown modeless.
@@ -60,6 +61,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   MapsPage* Maps = nullptr;
   TournamentsPage* Tournaments = nullptr;
   QLabel* StatusText;
+  // Open Replay's file dialog, opened in the folder given (nothing: the system's choice).
+  GameLauncher::ChooseFile ChooseReplayFile;
 
   void ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties);
   // The window's colour and the cell colour of its grids; their titles are written in it.
@@ -80,6 +83,10 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   void PlayerClick();
   void SettingsClick();
   void About1Click();
+  void RunTARN1Click();
+  void Openreplay1Click();
+  void DownloadReplay1Click();
+  void RunReplay2Click();
   void M1Click();
   void Exit1Click();
   // Minimised: hidden in the tray when there is one.
@@ -103,6 +110,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   void AddTablePopup(QTableView* grid);
   void UpdateStatusLine();
   void ShowModeless(QWidget* window);
+  // The game selected on the page shown: the current games', or the player games' on that page.
+  ReplayGame SelectedGame() const;
 
   const Desktop& desktop_;
   TFormDBMonitor& db_;
@@ -110,6 +119,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   Dialogs& dialogs_;
   std::filesystem::path dataDir_;
   std::string timeFormat_;
+  GameLauncher launcher_;  // made before the monitor takes the services
   Monitor monitor_;
   Tray tray_;
   QWidget* player_ = nullptr;

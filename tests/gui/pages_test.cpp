@@ -247,5 +247,52 @@ TEST_F(PagesTest, TournamentsAreListedFromTheFirstFetchAndRefreshListsEachOnce) 
   EXPECT_EQ(Form().RunState().StoredTournamentNames(), stored);
 }
 
+TEST_F(PagesTest, ReplayCommandsTakeTheGameSelectedOnThePageShown) {
+  const auto gameDir = dir_ / "game";
+  const auto replayDir = dir_ / "replays";
+  std::filesystem::create_directories(gameDir);
+  std::filesystem::create_directories(replayDir);
+  testing::WriteText(gameDir / "tarn.exe", "MZ");
+  db_.UserSettings.Load({{Value("tarndir"), Value(gameDir.string())},
+                         {Value("replaydir"), Value(replayDir.string())}});
+  TForm1& form = Shown();
+  form.Timer1Timer();  // the current games, the first one selected
+
+  form.RunReplay2Click();
+  ASSERT_TRUE(std::filesystem::exists(replayDir / "100_alpha_beta.rep"));
+  ASSERT_EQ(shell_.starts.size(), 1u);
+  EXPECT_THAT(shell_.starts[0].arguments.back(), ::testing::EndsWith("100_alpha_beta.rep"));
+  form.DownloadReplay1Click();
+  ASSERT_EQ(shell_.urls.size(), 1u);
+  EXPECT_THAT(shell_.urls[0], ::testing::EndsWith("act=getreplay&game_id=100"));
+
+  // On the player games page its grid's row counts, seen from the player searched.
+  Search(QStringLiteral("o'neil"));
+  auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabPlayerGames")));
+  form.RunReplay2Click();
+  EXPECT_TRUE(std::filesystem::exists(replayDir / "105_o'neil_alpha.rep"));
+  EXPECT_EQ(shell_.starts.size(), 2u);
+
+  // Open Replay starts the game with the file the dialog gave, and nothing when it was cancelled.
+  std::vector<std::optional<std::string>> offered;
+  std::optional<std::string> chosen;
+  form.ChooseReplayFile = [&](const std::optional<std::string>& folder) {
+    offered.push_back(folder);
+    return chosen;
+  };
+  form.Openreplay1Click();
+  EXPECT_EQ(shell_.starts.size(), 2u);
+  chosen = (replayDir / "100_alpha_beta.rep").string();
+  form.Openreplay1Click();
+  EXPECT_EQ(shell_.starts.size(), 3u);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0], replayDir.string());
+  form.RunTARN1Click();
+  EXPECT_EQ(shell_.starts.size(), 4u);
+  EXPECT_THAT(dialogs_.errors, IsEmpty());
+  EXPECT_THAT(dialogs_.messages, IsEmpty());
+}
+
 }  // namespace
 }  // namespace tarn
