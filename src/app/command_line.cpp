@@ -328,9 +328,11 @@ constexpr CommandInfo kCommands[] = {
     {"tournaments", "[--refresh]", "list the tournaments, fetching them when needed", true,
      TournamentsArgument, Tournaments},
     {"search",
-     "ALIAS [--all] [--from \"yyyy-MM-dd HH:mm:ss\"] [--competitor NAME] [--map NAME] "
-     "[--side pl|fnu|both] [--games]",
-     "search a player's games and sum them up; NAME may end in * for every name so beginning",
+     "ALIAS [--all] [--from DATE] [--competitor NAME] [--map NAME]\n"
+     "         [--side pl|fnu|both] [--games]",
+     "search a player's games (current ones, or --all) and sum them up;\n"
+     "                          DATE is \"yyyy-MM-dd HH:mm:ss\", a NAME ending in * matches\n"
+     "                          every name that begins so; --games lists the games found",
      false, SearchArgument, Search},
     {"replay", "GAME_ID [--run]",
      "fetch a current game's replay and print its file (--run: start the game with it)", false,

@@ -34,15 +34,17 @@ std::optional<std::string_view> XmlElement::Attribute(std::string_view name) con
   // The parser's own look-up compares in place and is several times faster than walking the
   // attributes from here; it wants a terminated name.
   const pugi::xml_node node(node_);
+  pugi::xml_attribute next(nextAttribute_);
   pugi::xml_attribute attribute;
   char terminated[64];
   if (name.size() < sizeof terminated) {
     std::memcpy(terminated, name.data(), name.size());
     terminated[name.size()] = '\0';
-    attribute = node.attribute(terminated);
+    attribute = node.attribute(terminated, next);
   } else {
-    attribute = node.attribute(std::string(name).c_str());
+    attribute = node.attribute(std::string(name).c_str(), next);
   }
+  nextAttribute_ = next.internal_object();
   if (!attribute) return std::nullopt;
   return std::string_view(attribute.value());
 }

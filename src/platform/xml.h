@@ -8,7 +8,8 @@
 
 namespace pugi {
 struct xml_node_struct;
-}
+struct xml_attribute_struct;
+}  // namespace pugi
 
 namespace tarn {
 
@@ -28,6 +29,8 @@ class XmlElement {
   XmlElement() = default;
   bool IsNull() const { return node_ == nullptr; }
   std::string_view Name() const;
+  // Reading the attributes of an element in their order costs one step each: a look-up starts
+  // where the one before ended.
   std::optional<std::string_view> Attribute(std::string_view name) const;
   // The element's own text (not its children's), white space at the ends trimmed; an error
   // page such as <error code="500">Internal server error</error> has some, a list has none.
@@ -41,6 +44,7 @@ class XmlElement {
   XmlElement(const XmlDocument* doc, pugi::xml_node_struct* node) : doc_(doc), node_(node) {}
   const XmlDocument* doc_ = nullptr;
   pugi::xml_node_struct* node_ = nullptr;
+  mutable pugi::xml_attribute_struct* nextAttribute_ = nullptr;
 };
 
 // Read from one thread at a time: element children are indexed on first use.

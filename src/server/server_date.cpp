@@ -1,5 +1,6 @@
 #include "server/server_date.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -25,6 +26,8 @@ std::optional<int> ParseInt(std::string_view text) {
   return static_cast<int>(*value);
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The characters at 1-based positions first..last; shorter (or empty) past the end of the text.
 std::string_view Piece(std::string_view text, size_t first, size_t last) {
   if (text.size() < first) return {};
@@ -32,7 +35,15 @@ std::string_view Piece(std::string_view text, size_t first, size_t last) {
 }
 
 int PieceValue(std::string_view text, size_t first, size_t last) {
-  const auto value = ParseInt(Piece(text, first, last));
+  const std::string_view piece = Piece(text, first, last);
+  // Nearly every piece is plain digits (four at most), read here without the general parser:
+  // a long game list holds five dates a game.
+  if (!piece.empty() && std::all_of(piece.begin(), piece.end(), IsDigit)) {
+    int value = 0;
+    for (const char c : piece) value = value * 10 + (c - '0');
+    return value;
+  }
+  const auto value = ParseInt(piece);
   if (!value) {
     throw ServerDataError("'" + std::string(text) + "' is not a valid server date");
   }

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <variant>
 
 #include "base/numbers.h"
 #include "base/text.h"
@@ -74,7 +75,9 @@ int FindColumn(const std::vector<ColumnDef>& columns, std::string_view name) {
 }
 
 Value ToColumnValue(const ColumnDef& column, const Value& value) {
-  if (value.IsNull() || (value.IsText() && value.AsText().empty())) return Value();
+  // Read in place: every value a merge stores passes here.
+  const std::string* text = std::get_if<std::string>(&value.Variant());
+  if (value.IsNull() || (text && text->empty())) return Value();
   switch (column.type) {
     case ColumnType::Integer:
     case ColumnType::SmallInt:
@@ -86,10 +89,11 @@ Value ToColumnValue(const ColumnDef& column, const Value& value) {
     case ColumnType::Text:
       break;
   }
+  const std::string written = text ? std::string() : value.AsText();
+  const std::string_view whole = text ? std::string_view(*text) : std::string_view(written);
   // A text column declared without a size keeps the whole text rather than nothing.
-  std::string text =
-      column.size > 0 ? CutToCodePoints(value.AsText(), column.size) : value.AsText();
-  return text.empty() ? Value() : Value(std::move(text));
+  std::string cut = column.size > 0 ? CutToCodePoints(whole, column.size) : std::string(whole);
+  return cut.empty() ? Value() : Value(std::move(cut));
 }
 
 }  // namespace tarn

@@ -1,5 +1,6 @@
 #include "store/db_monitor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -15,6 +16,18 @@
 
 namespace tarn {
 namespace {
+
+// The columns a listed game fills in a new row of CurrentGames or PlayerGames (which alone has
+// the player's two), in the order InsertGame gives their values.
+constexpr std::string_view kNewGameColumns[] = {
+    "game_id",       "player_id",     "player_name",          "map_id",
+    "map_name",      "competitor_id", "competitor_name",      "own_side",
+    "own_turn",      "own_turn_date", "competitor_turn_date", "game_status",
+    "start_time",    "turn_limit",    "ingame_time",          "alies_density",
+    "revenue_turns", "unit_set",      "chess_clock",          "rating_game",
+    "tourney",       "new_turn",      "tournament_id",        "tournament_name",
+    "date_create",   "date_update",   "active_deadline",      "passive_remaining_time",
+    "freeze_time"};
 
 // Runs the assignments of a row that is being appended or edited and posts it; when an
 // assignment fails the row is given up, so no half-written row is left behind.
@@ -62,6 +75,8 @@ TFormDBMonitor::TFormDBMonitor(Dialogs& dialogs, const Clock& clock)
       Tournaments(EmptyTable(TournamentsDefinition())),
       dialogs_(dialogs),
       clock_(clock),
+      currentGamePositions_(NewGamePositions(CurrentGames)),
+      playerGamePositions_(NewGamePositions(PlayerGames)),
       tables_{{&GlobalSettings, &GlobalSettingsDefinition(), {}},
               {&CurrentGames, &CurrentGamesDefinition(), {}},
               {&Maps, &MapsDefinition(), {}},
@@ -71,6 +86,17 @@ TFormDBMonitor::TFormDBMonitor(Dialogs& dialogs, const Clock& clock)
               {&PlayerGames, &PlayerGamesDefinition(), {}},
               {&Tournaments, &TournamentsDefinition(), {}}} {
   for (StoredTable& stored : tables_) stored.table->Load(stored.definition->builtIn);
+}
+
+std::vector<int> TFormDBMonitor::NewGamePositions(const Cursor& games) {
+  std::vector<int> positions;
+  for (const std::string_view column : kNewGameColumns) {
+    const auto& columns = games.Columns();
+    const auto found = std::find_if(columns.begin(), columns.end(),
+                                    [&](const ColumnDef& def) { return def.name == column; });
+    positions.push_back(found == columns.end() ? -1 : static_cast<int>(found - columns.begin()));
+  }
+  return positions;
 }
 
 TFormDBMonitor::~TFormDBMonitor() {
@@ -144,41 +170,46 @@ Value TFormDBMonitor::MapName(const std::string& mapId) {
   return mapLookup_->Locate("map_id", mapId) ? mapLookup_->Field("map_name") : Value();
 }
 
-void TFormDBMonitor::InsertGame(Table& games, const TS_CURRGAME& game, bool withPlayer) {
+void TFormDBMonitor::InsertGame(Table& games, const TS_CURRGAME& game) {
   const DateTime now = clock_.Now();
+  // In the order of kNewGameColumns.
+  const Value values[] = {game.game_id,
+                          game.player_id,
+                          game.player_name,
+                          game.map_id,
+                          MapName(game.map_id),
+                          game.competitor_id,
+                          game.competitor_name,
+                          game.own_side,
+                          game.own_turn,
+                          game.own_turn_date,
+                          game.competitor_turn_date,
+                          game.game_status,
+                          game.start_time,
+                          static_cast<int64_t>(std::llround(game.turn_limit)),
+                          game.ingame_time,
+                          game.alies_density,
+                          game.revenue_turns,
+                          game.unit_set,
+                          game.chess_clock,
+                          game.rating_game,
+                          game.tourney,
+                          game.new_turn,
+                          game.tournament_id,
+                          game.tournament_name,
+                          now,
+                          now,
+                          game.active_deadline,
+                          game.passive_remaining_time,
+                          game.freeze_time};
+  static_assert(std::size(values) == std::size(kNewGameColumns));
+  const std::vector<int>& positions =
+      &games == &PlayerGames ? playerGamePositions_ : currentGamePositions_;
   games.Append();
   WriteRow(games, [&] {
-    games.SetField("game_id", game.game_id);
-    if (withPlayer) {
-      games.SetField("player_id", game.player_id);
-      games.SetField("player_name", game.player_name);
+    for (size_t i = 0; i < positions.size(); ++i) {
+      if (positions[i] >= 0) games.SetFieldAt(positions[i], values[i]);
     }
-    games.SetField("map_id", game.map_id);
-    games.SetField("map_name", MapName(game.map_id));
-    games.SetField("competitor_id", game.competitor_id);
-    games.SetField("competitor_name", game.competitor_name);
-    games.SetField("own_side", game.own_side);
-    games.SetField("own_turn", game.own_turn);
-    games.SetField("own_turn_date", game.own_turn_date);
-    games.SetField("competitor_turn_date", game.competitor_turn_date);
-    games.SetField("game_status", game.game_status);
-    games.SetField("start_time", game.start_time);
-    games.SetField("turn_limit", static_cast<int64_t>(std::llround(game.turn_limit)));
-    games.SetField("ingame_time", game.ingame_time);
-    games.SetField("alies_density", game.alies_density);
-    games.SetField("revenue_turns", game.revenue_turns);
-    games.SetField("unit_set", game.unit_set);
-    games.SetField("chess_clock", game.chess_clock);
-    games.SetField("rating_game", game.rating_game);
-    games.SetField("tourney", game.tourney);
-    games.SetField("new_turn", game.new_turn);
-    games.SetField("tournament_id", game.tournament_id);
-    games.SetField("tournament_name", game.tournament_name);
-    games.SetField("date_create", now);
-    games.SetField("date_update", now);
-    games.SetField("active_deadline", game.active_deadline);
-    games.SetField("passive_remaining_time", game.passive_remaining_time);
-    games.SetField("freeze_time", game.freeze_time);
   });
 }
 
@@ -195,9 +226,9 @@ void TFormDBMonitor::UpdateGame(Table& games, const TS_CURRGAME& game) {
   });
 }
 
-MergeResult TFormDBMonitor::MergeGame(Table& games, const TS_CURRGAME& game, bool withPlayer) {
+MergeResult TFormDBMonitor::MergeGame(Table& games, const TS_CURRGAME& game) {
   if (!games.Locate("game_id", game.game_id)) {
-    InsertGame(games, game, withPlayer);
+    InsertGame(games, game);
     return MergeResult::NewGame;
   }
   // Turn dates count as equal when they show the same to the whole second.
@@ -215,20 +246,20 @@ MergeResult TFormDBMonitor::MergeGame(Table& games, const TS_CURRGAME& game, boo
   return MergeResult::Unchanged;
 }
 
-void TFormDBMonitor::InsertCurrentGame(TS_CURRGAME game) { InsertGame(CurrentGames, game, false); }
+void TFormDBMonitor::InsertCurrentGame(TS_CURRGAME game) { InsertGame(CurrentGames, game); }
 
-void TFormDBMonitor::InsertPlayerGame(TS_CURRGAME game) { InsertGame(PlayerGames, game, true); }
+void TFormDBMonitor::InsertPlayerGame(TS_CURRGAME game) { InsertGame(PlayerGames, game); }
 
 void TFormDBMonitor::UpdateCurrentGame(TS_CURRGAME game) { UpdateGame(CurrentGames, game); }
 
 void TFormDBMonitor::UpdatePlayerGame(TS_CURRGAME game) { UpdateGame(PlayerGames, game); }
 
 MergeResult TFormDBMonitor::MergeCurrentGame(TS_CURRGAME game) {
-  return MergeGame(CurrentGames, game, false);
+  return MergeGame(CurrentGames, game);
 }
 
 MergeResult TFormDBMonitor::MergePlayerGame(TS_CURRGAME game) {
-  return MergeGame(PlayerGames, game, true);
+  return MergeGame(PlayerGames, game);
 }
 
 void TFormDBMonitor::SetTimeZone(int index, int hours, int minutes) {

@@ -76,14 +76,19 @@ class TFormDBMonitor {
   };
 
   void LoadTable(StoredTable& stored, const std::filesystem::path& dbDir);
-  void InsertGame(Table& games, const TS_CURRGAME& game, bool withPlayer);
+  void InsertGame(Table& games, const TS_CURRGAME& game);
   void UpdateGame(Table& games, const TS_CURRGAME& game);
-  MergeResult MergeGame(Table& games, const TS_CURRGAME& game, bool withPlayer);
+  MergeResult MergeGame(Table& games, const TS_CURRGAME& game);
+  // Where each column a new game fills stands in the table; -1 for one it does not have.
+  static std::vector<int> NewGamePositions(const Cursor& games);
   static void WritePlayer(Table& players, const TS_PLAYER& player);
 
   Dialogs& dialogs_;
   const Clock& clock_;
   std::unique_ptr<Cursor> mapLookup_;
+  // Found once: a long game list writes thirty values a game.
+  std::vector<int> currentGamePositions_;
+  std::vector<int> playerGamePositions_;
   std::vector<StoredTable> tables_;  // in load order
   bool closed_ = false;
 };

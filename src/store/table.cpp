@@ -241,7 +241,14 @@ void Cursor::Edit() {
 
 void Cursor::SetField(std::string_view column, const Value& value) {
   data_->CheckActive();
-  const int index = FieldIndex(column);
+  SetFieldAt(FieldIndex(column), value);
+}
+
+void Cursor::SetFieldAt(int index, const Value& value) {
+  data_->CheckActive();
+  if (index < 0 || index >= static_cast<int>(data_->Columns().size())) {
+    data_->Fail("No column at position " + std::to_string(index));
+  }
   if (state_ == EditState::Browse) data_->Fail("Dataset not in edit or insert mode");
   try {
     impl_->buffer[index] = ToColumnValue(data_->Columns()[index], value);

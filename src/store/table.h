@@ -50,6 +50,8 @@ class Cursor {
   void Edit();
   // Converts the value to the column type (text cut to the column size); throws when it cannot.
   void SetField(std::string_view column, const Value& value);
+  // The same by the column's position, for code that writes many rows.
+  void SetFieldAt(int column, const Value& value);
   // Typed text input as typed into a grid cell: "" stores null; a wrong value throws
   // "'abc' is not a valid integer value for field 'x'" (likewise date and time, boolean).
   void SetFieldText(std::string_view column, std::string_view text);
