@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QRegularExpressionValidator>
+#include <QTabBar>
 
 #include "gui/interface_colors.h"
 #include "gui/main_window.h"
@@ -63,6 +64,16 @@ TFormMonitorSettings::TFormMonitorSettings(TForm1& mainWindow, TFormDBMonitor& d
   SetOwnColor(QPalette::Window, QColor(Qt::black));
   SetOwnColor(QPalette::WindowText, QColor(Qt::yellow));
   for (QWidget* page : {TabSynchronize, TabSystem, TabInterface}) page->setAutoFillBackground(true);
+  // Tabs and buttons keep the desktop's look; the window's colours are for its pages.
+  for (QWidget* part : std::initializer_list<QWidget*>{
+           PageControl1->tabBar(), ButtonSave, ButtonCancel, ButtonClose, SpeedButton1,
+           SpeedButton2, ColorBoxBackground, ColorBoxFont}) {
+    part->setPalette(DesktopPalette());
+  }
+  // The boxes one types into keep black text on their light ground whatever the window's colours.
+  QPalette boxes = DesktopPalette();
+  boxes.setColor(QPalette::Text, Qt::black);
+  for (QLineEdit* box : {DBEdit1, DBEdit2, EditTarndir, EditReplaydir}) box->setPalette(boxes);
   ConnectPeriodBox(DBEdit1, MonitorSettingsForm::kCurrentGamesPeriod);
   ConnectPeriodBox(DBEdit2, MonitorSettingsForm::kPlayersPeriod);
 
@@ -109,12 +120,6 @@ void TFormMonitorSettings::SetOwnColor(QPalette::ColorRole role, const QColor& c
   QPalette own = palette();
   own.setColor(role, color);
   setPalette(own);
-  // The boxes one types into keep dark text on their light ground whatever the window's colours.
-  for (QLineEdit* box : {DBEdit1, DBEdit2, EditTarndir, EditReplaydir}) {
-    QPalette boxPalette = QGuiApplication::palette();
-    boxPalette.setColor(QPalette::Text, Qt::black);
-    box->setPalette(boxPalette);
-  }
 }
 
 void TFormMonitorSettings::ConnectPeriodBox(QLineEdit* box, const char* column) {

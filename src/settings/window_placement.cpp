@@ -23,13 +23,15 @@ bool GripOn(const WindowGeometry& window, const WindowGeometry& screen) {
   return wide >= kGripWidth && high >= kGripHeight;
 }
 
-// The squared distance between the two areas; 0 when they overlap.
-int64_t Distance(const WindowGeometry& window, const WindowGeometry& screen) {
+// The squared distance between the two areas; 0 when they overlap. A double, since the square of a
+// distance across the whole range of int outgrows a 64-bit integer.
+double Distance(const WindowGeometry& window, const WindowGeometry& screen) {
   const int64_t dx =
       std::max<int64_t>({0, screen.left - Right(window), window.left - Right(screen)});
   const int64_t dy =
       std::max<int64_t>({0, screen.top - Bottom(window), window.top - Bottom(screen)});
-  return dx * dx + dy * dy;
+  return static_cast<double>(dx) * static_cast<double>(dx) +
+         static_cast<double>(dy) * static_cast<double>(dy);
 }
 
 }  // namespace
@@ -41,9 +43,9 @@ WindowGeometry PlaceOnSomeScreen(const WindowGeometry& window,
     if (GripOn(window, screen)) return window;
   }
   const WindowGeometry* nearest = &screens.front();
-  int64_t best = std::numeric_limits<int64_t>::max();
+  double best = std::numeric_limits<double>::infinity();
   for (const WindowGeometry& screen : screens) {
-    if (const int64_t distance = Distance(window, screen); distance < best) {
+    if (const double distance = Distance(window, screen); distance < best) {
       best = distance;
       nearest = &screen;
     }
