@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders the main window on the demo's data, the notification window and the table browser
-# showing the Maps table to PNG files under a virtual X server: render_windows.sh [OUT_DIR] [BUILD_DIR] (OUT_DIR: BUILD_DIR/render).
+# Renders the main window on the demo's data, the notification window, the settings window and the
+# table browser showing the Maps table to PNG files under a virtual X server:
+# render_windows.sh [OUT_DIR] [BUILD_DIR] (OUT_DIR: BUILD_DIR/render).
 # Exits 0 with a note when no X server can be started, so CI can always run it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +26,12 @@ inside() {
   import -window "$window" "$out/main_window.png"
   # The notification window sits at the bottom-right corner, 300 x 100.
   convert "$out/desktop.png" -gravity SouthEast -crop 300x100+0+0 +repage "$out/alert_window.png"
+  # "Monitor" -> "Settings" by its shortcut: the window opens on its first page.
+  xdotool windowactivate --sync "$window" key ctrl+F2
+  settings=$(timeout 10 xdotool search --sync --onlyvisible --name '^Settings$' | head -1)
+  [ -n "$settings" ] || { echo "render_windows: the settings window did not appear"; return 1; }
+  sleep 1
+  import -window "$settings" "$out/settings_window.png"
   kill $pid 2>/dev/null
   wait $pid 2>/dev/null || true
 
@@ -61,4 +68,4 @@ mkdir -p "$out"
 RENDER_INSIDE=1 RENDER_OUT="$out" RENDER_BUILD="$build" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$0"
 echo "render_windows: $out/main_window.png, $out/alert_window.png, $out/desktop.png," \
-  "$out/table_browser.png"
+  "$out/settings_window.png, $out/table_browser.png"

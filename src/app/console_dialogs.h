@@ -14,6 +14,8 @@ class ConsoleDialogs : public Dialogs {
   explicit ConsoleDialogs(std::ostream& err) : err_(err) {}
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
+  // The command line takes folders as arguments: nothing is picked here.
+  std::optional<std::string> BrowseForFolder(const std::string&) override { return std::nullopt; }
 
  private:
   std::ostream& err_;

@@ -6,6 +6,7 @@
 #include "gui/desktop.h"
 #include "gui/main_window.h"
 #include "gui/message_box_dialogs.h"
+#include "gui/monitor_settings_window.h"
 #include "gui/shell_windows.h"
 #include "gui/table_browser_window.h"
 #include "gui/table_model.h"
@@ -56,7 +57,7 @@ int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool table
                 session.SessionHttp(), *shell);
     dialogs.SetParent(&form);
     TFormPlayer player;
-    TFormMonitorSettings settings;
+    TFormMonitorSettings settings(form, session.Db(), dialogs, environment, executablePath);
     form.SetDialogWindows(&player, &settings);
     TableBrowserWindow browser(session.Db(), dialogs, [&form](const std::function<void()>& op) {
       return form.RunState().Guarded(op);

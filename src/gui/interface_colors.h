@@ -11,4 +11,8 @@ namespace tarn {
 // of the palette that plays the same part (the button face is the palette's button colour).
 QColor ToQColor(const InterfaceColor& color, const QPalette& palette);
 
+// The desktop's palette with every entry its own, so a window's colours do not reach the widget
+// that takes it (menus, tool bars, tabs keep the desktop's look).
+QPalette DesktopPalette();
+
 }  // namespace tarn

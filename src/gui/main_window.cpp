@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <stdexcept>
@@ -15,6 +14,7 @@
 #include "gui/interface_colors.h"
 #include "gui/pictures.h"
 #include "gui/status_line.h"
+#include "gui/window_place.h"
 #include "platform/clock.h"
 #include "settings/interface_properties.h"
 #include "settings/main_window_properties.h"
@@ -22,31 +22,6 @@
 
 namespace tarn {
 namespace {
-
-// The height of the strip along a window's top edge that must lie on a screen, so the window can
-// still be grabbed there.
-constexpr int kTitleStrip = 20;
-
-bool ReachableOnSomeScreen(const QRect& window) {
-  const QRect strip(window.left(), window.top(), window.width(), kTitleStrip);
-  for (const QScreen* screen : QGuiApplication::screens()) {
-    if (screen->geometry().intersects(strip)) return true;
-  }
-  return false;
-}
-
-// The desktop's palette with every entry its own, so the window's colours do not reach it.
-QPalette DesktopPalette() {
-  QPalette palette = QGuiApplication::palette();
-  for (int group = 0; group < QPalette::NColorGroups; ++group) {
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-      const auto g = static_cast<QPalette::ColorGroup>(group);
-      const auto r = static_cast<QPalette::ColorRole>(role);
-      palette.setColor(g, r, palette.color(g, r));
-    }
-  }
-  return palette;
-}
 
 DateTime Later(DateTime from, int milliseconds) {
   return DateTime(from.Days() + milliseconds / DateTime::kMsPerDay);
@@ -193,17 +168,17 @@ void TForm1::ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties) {
   if (read.left) place.moveLeft(*read.left);
   if (read.height) place.setHeight(*read.height);
   if (read.width) place.setWidth(*read.width);
-  // A place on a screen that is gone would leave the window where nobody can reach it.
-  if (ReachableOnSomeScreen(place)) {
-    move(place.topLeft());
-    resize(place.size());
-  }
+  place = PlaceOnSomeScreen(place);
+  move(place.topLeft());
+  resize(place.size());
   if (!read.problems.empty()) {
     std::string text = "Stored window properties that could not be read were left out:";
     for (const std::string& problem : read.problems) text += "\n" + problem;
     throw std::runtime_error(text);
   }
 }
+
+void TForm1::ShowToolBar(bool visible) { ToolBar1->setVisible(visible); }
 
 void TForm1::ApplyBackgroundColor(const QColor& color) {
   backgroundColor_ = color;

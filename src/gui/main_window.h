@@ -65,6 +65,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   GameLauncher::ChooseFile ChooseReplayFile;
 
   void ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties);
+  void ShowToolBar(bool visible);
   // The window's colour and the cell colour of its grids; their titles are written in it.
   void ApplyBackgroundColor(const QColor& color);
   // The text colour of the window and of its grids' cells.

@@ -1,6 +1,8 @@
 #include "gui/message_box_dialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace tarn {
@@ -19,6 +21,13 @@ void MessageBoxDialogs::ShowError(const std::string& text) {
   QMessageBox::critical(parent_, QApplication::applicationDisplayName(),
                         QString::fromStdString(text));
   errorOpen_ = false;
+}
+
+std::optional<std::string> MessageBoxDialogs::BrowseForFolder(const std::string& title) {
+  const QString folder = QFileDialog::getExistingDirectory(parent_, QString::fromStdString(title),
+                                                           QString(), QFileDialog::ShowDirsOnly);
+  if (folder.isEmpty()) return std::nullopt;
+  return QDir::toNativeSeparators(folder).toStdString();
 }
 
 }  // namespace tarn

@@ -8,9 +8,9 @@
 
 namespace tarn {
 
-// The message boxes of the windows: modal boxes titled with the application's name. While an
-// error box is open a later error opens no second box on top of it, since a timer that keeps
-// failing behind an unattended box would pile them up.
+// The message boxes and the folder picker of the windows: modal boxes titled with the application's
+// name. While an error box is open a later error opens no second box on top of it, since a timer
+// that keeps failing behind an unattended box would pile them up.
 class MessageBoxDialogs : public Dialogs {
  public:
   explicit MessageBoxDialogs(QWidget* parent = nullptr) : parent_(parent) {}
@@ -18,6 +18,8 @@ class MessageBoxDialogs : public Dialogs {
 
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
+  // The desktop's folder dialog, folders only.
+  std::optional<std::string> BrowseForFolder(const std::string& title) override;
 
   // Errors that came while an error box was open and were not shown.
   int SuppressedErrors() const { return suppressed_; }

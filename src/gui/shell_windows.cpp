@@ -26,11 +26,6 @@ void TFormPlayer::ButtonLoadClick() {
   tableBrowser_->activateWindow();
 }
 
-TFormMonitorSettings::TFormMonitorSettings(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setObjectName(QStringLiteral("FormMonitorSettings"));
-  MakeWindow(this, tr("Settings"), {337, 177});
-}
-
 TFormAbout::TFormAbout(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("FormAbout"));
   setAttribute(Qt::WA_DeleteOnClose);

@@ -24,13 +24,6 @@ class TFormPlayer : public QWidget {
   QPointer<QWidget> tableBrowser_;
 };
 
-// The settings window (modeless, created once, hidden when closed).
-class TFormMonitorSettings : public QWidget {
-  Q_OBJECT
- public:
-  explicit TFormMonitorSettings(QWidget* parent = nullptr);
-};
-
 // The about window, made anew on every request and gone when closed.
 class TFormAbout : public QWidget {
   Q_OBJECT

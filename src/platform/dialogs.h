@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tarn {
 
-// Message boxes. The window shows real boxes, the command line prints, tests record.
+// Message boxes and the folder picker. The window shows real boxes, the command line prints,
+// tests record.
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
@@ -12,6 +14,8 @@ class Dialogs {
   virtual void ShowMessage(const std::string& text) = 0;
   // The standard error box (stop icon, application title) for an error that ended an operation.
   virtual void ShowError(const std::string& text) = 0;
+  // The full path of a folder the user picks under the title, or nothing when he cancels.
+  virtual std::optional<std::string> BrowseForFolder(const std::string& title) = 0;
 };
 
 }  // namespace tarn

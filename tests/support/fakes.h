@@ -20,7 +20,8 @@
 
 namespace tarn::testing {
 
-// Records every message box instead of showing it.
+// Records every message box and folder picker instead of showing it; the picker answers the
+// next of the folders the test lined up, or cancels when none is left.
 class RecordingDialogs : public Dialogs {
  public:
   void ShowMessage(const std::string& text) override {
@@ -31,9 +32,18 @@ class RecordingDialogs : public Dialogs {
     errors.push_back(text);
     if (whileShown) whileShown();
   }
+  std::optional<std::string> BrowseForFolder(const std::string& title) override {
+    folderTitles.push_back(title);
+    if (pickedFolders.empty()) return std::nullopt;
+    std::string folder = pickedFolders.front();
+    pickedFolders.erase(pickedFolders.begin());
+    return folder;
+  }
 
   std::vector<std::string> messages;
   std::vector<std::string> errors;
+  std::vector<std::string> folderTitles;
+  std::vector<std::string> pickedFolders;
   // Runs while a box would stand open, to see what the window shows behind it.
   std::function<void()> whileShown;
 };
@@ -43,6 +53,7 @@ class SilentDialogs : public Dialogs {
  public:
   void ShowMessage(const std::string&) override {}
   void ShowError(const std::string&) override {}
+  std::optional<std::string> BrowseForFolder(const std::string&) override { return std::nullopt; }
 };
 
 // A system time zone with a fixed standard bias, in minutes as the system gives it.

@@ -1,0 +1,253 @@
+#include "settings/monitor_settings_form.h"
+
+#include <stdexcept>
+
+#include "platform/autostart.h"
+#include "platform/dialogs.h"
+#include "store/db_monitor.h"
+#include "store/table_types.h"
+
+namespace tarn {
+namespace {
+
+constexpr const char* kTarndir = "tarndir";
+constexpr const char* kReplaydir = "replaydir";
+
+bool BoolValue(const TS_INTERFACE_PRTY& property) {
+  const std::optional<bool> value = ReadBoolProperty(property.property_value);
+  if (!value) {
+    throw std::runtime_error(property.property_name + ": '" + property.property_value +
+                             "' is not a boolean");
+  }
+  return *value;
+}
+
+InterfaceColor ColorValue(const TS_INTERFACE_PRTY& property) {
+  const std::optional<InterfaceColor> value = ReadColorProperty(property.property_value);
+  if (!value) {
+    throw std::runtime_error(property.property_name + ": '" + property.property_value +
+                             "' is not a colour");
+  }
+  return *value;
+}
+
+}  // namespace
+
+MonitorSettingsForm::MonitorSettingsForm(TFormDBMonitor& db, Dialogs& dialogs,
+                                         MonitorSettingsView& view, Autostart& autostart,
+                                         std::filesystem::path program)
+    : db_(db),
+      dialogs_(dialogs),
+      view_(view),
+      autostart_(autostart),
+      program_(std::move(program)) {}
+
+void MonitorSettingsForm::FormShow() {
+  pending_.clear();
+  startAtLogin_.reset();
+  const std::string problems =
+      ApplyInterfaceProperties(ReadInterfaceProperties(db_.InterfaceSettings, ""));
+  LoadDirectories();
+  // The row's values as they stand, an edit of them not yet posted included.
+  currentGamesPeriod_ = db_.GlobalSettings.Field(kCurrentGamesPeriod).AsText();
+  playersPeriod_ = db_.GlobalSettings.Field(kPlayersPeriod).AsText();
+  if (!problems.empty()) {
+    throw std::runtime_error("Stored window properties that could not be read were left out:" +
+                             problems);
+  }
+}
+
+std::string MonitorSettingsForm::ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties) {
+  std::string problems;
+  for (const TS_INTERFACE_PRTY& property : properties) {
+    try {
+      switch (property.property_no) {
+        case 0:
+          view_.ShowStoreLastPosition(BoolValue(property));
+          break;
+        case 1:
+          view_.ShowToolbarChoice(BoolValue(property));
+          break;
+        case 2:
+          view_.SetBackgroundColor(ColorValue(property));
+          break;
+        case 3:
+          view_.SetFontColor(ColorValue(property));
+          break;
+        default:
+          break;
+      }
+    } catch (const std::runtime_error& e) {
+      // One bad text leaves its control as it was; the others still take their values.
+      problems += "\n" + std::string(e.what());
+    }
+  }
+  return problems;
+}
+
+void MonitorSettingsForm::LoadDirectories() {
+  const std::unique_ptr<Cursor> rows = db_.UserSettings.CreateCursor();
+  if (rows->Locate("Name", kTarndir)) EditTarndir = rows->Field("Value").AsText();
+  if (rows->Locate("Name", kReplaydir)) EditReplaydir = rows->Field("Value").AsText();
+}
+
+void MonitorSettingsForm::QueueProperty(const std::string& name, const std::string& value) {
+  for (TS_INTERFACE_PRTY& entry : pending_) {
+    if (entry.property_name == name) {
+      entry.property_value = value;
+      return;
+    }
+  }
+  pending_.push_back({"", 0, name, value});
+}
+
+void MonitorSettingsForm::CBStoreLastPositionClick(bool ticked) {
+  QueueProperty("StoreLastPosition", BoolPropertyText(ticked));
+  saveEnabled_ = true;
+}
+
+void MonitorSettingsForm::CBShowToolbarClick(bool ticked) {
+  QueueProperty("Form1.ToolBar1.Visible", BoolPropertyText(ticked));
+  saveEnabled_ = true;
+}
+
+void MonitorSettingsForm::ColorBoxBackgroundChange(const InterfaceColor& color) {
+  QueueProperty("Form1.Color", ColorPropertyText(color));
+  QueueProperty("FormPlayer.Color", ColorPropertyText(color));
+  saveEnabled_ = true;
+}
+
+void MonitorSettingsForm::ColorBoxFontChange(const InterfaceColor& color) {
+  QueueProperty("Form1.Font.Color", ColorPropertyText(color));
+  QueueProperty("FormPlayer.Font.Color", ColorPropertyText(color));
+  saveEnabled_ = true;
+}
+
+void MonitorSettingsForm::PeriodKeyPress() {
+  PeriodsChanged = true;
+  saveEnabled_ = true;
+}
+
+void MonitorSettingsForm::PeriodEdited(const char* column, const std::string& text) {
+  (std::string_view(column) == kCurrentGamesPeriod ? currentGamesPeriod_ : playersPeriod_) = text;
+  Table& settings = db_.GlobalSettings;
+  settings.Edit();
+  try {
+    settings.SetFieldText(column, text);
+  } catch (const TableError&) {
+    // Not a number yet (a lone "-" on the way to "-5"): the row keeps its last number, and Save
+    // reports the text should it stay so.
+  }
+}
+
+std::string MonitorSettingsForm::PeriodText(const char* column) const {
+  return std::string_view(column) == kCurrentGamesPeriod ? currentGamesPeriod_ : playersPeriod_;
+}
+
+std::optional<std::string> MonitorSettingsForm::PickFolder(const char* title) {
+  std::optional<std::string> folder = dialogs_.BrowseForFolder(title);
+  if (folder) {
+    saveEnabled_ = true;
+    DirectoriesChanged = true;
+  }
+  return folder;
+}
+
+void MonitorSettingsForm::SpeedButton1Click() {
+  if (auto folder = PickFolder("Select TARN directory")) EditTarndir = *folder;
+}
+
+void MonitorSettingsForm::SpeedButton2Click() {
+  if (auto folder = PickFolder("Select replays directory")) EditReplaydir = *folder;
+}
+
+bool MonitorSettingsForm::StartsAtLogin() const {
+  return startAtLogin_.value_or(autostart_.Enabled());
+}
+
+bool MonitorSettingsForm::StartAtLoginAvailable() const { return autostart_.Available(); }
+
+void MonitorSettingsForm::StartAtLoginClick(bool ticked) {
+  startAtLogin_ = ticked;
+  saveEnabled_ = true;
+}
+
+void MonitorSettingsForm::ButtonSaveClick() {
+  Table& settings = db_.GlobalSettings;
+  if (PeriodsChanged && settings.State() != EditState::Browse) {
+    // A text that is no whole number stops Save here: nothing is posted, the row stays in edit.
+    settings.SetFieldText(kCurrentGamesPeriod, currentGamesPeriod_);
+    settings.SetFieldText(kPlayersPeriod, playersPeriod_);
+    settings.Post();
+  }
+  SavePendingProperties();
+  if (DirectoriesChanged) SaveDirectories();
+  if (startAtLogin_ && *startAtLogin_ != autostart_.Enabled()) {
+    if (*startAtLogin_) {
+      autostart_.Enable(program_);
+    } else {
+      autostart_.Disable();
+    }
+  }
+  startAtLogin_.reset();
+  saveEnabled_ = false;
+}
+
+void MonitorSettingsForm::SavePendingProperties() {
+  Table& table = db_.InterfaceSettings;
+  for (TS_INTERFACE_PRTY& entry : pending_) {
+    if (!table.Locate("property_name", entry.property_name)) continue;
+    table.Edit();
+    table.SetField("property_value", entry.property_value);
+    entry.property_no = static_cast<int32_t>(table.Field("property_no").AsInt());
+    table.Post();
+    ApplyProperty(entry);
+  }
+}
+
+void MonitorSettingsForm::ApplyProperty(const TS_INTERFACE_PRTY& property) {
+  switch (property.property_no) {
+    case 1:
+      view_.ShowMainToolBar(BoolValue(property));
+      break;
+    case 2:
+      view_.SetBackgroundColor(ColorValue(property));
+      break;
+    case 3:
+      view_.SetFontColor(ColorValue(property));
+      break;
+    default:
+      // The player window takes its colours when it is shown next.
+      break;
+  }
+}
+
+void MonitorSettingsForm::SaveDirectories() {
+  Table& rows = db_.UserSettings;
+  for (const auto& [name, text] :
+       {std::pair{kTarndir, &EditTarndir}, {kReplaydir, &EditReplaydir}}) {
+    if (!rows.Locate("Name", name)) continue;
+    rows.Edit();
+    rows.SetField("Value", *text);
+    rows.Post();
+  }
+  DirectoriesChanged = false;
+}
+
+void MonitorSettingsForm::FormClose(const WindowGeometry& geometry) {
+  StoreFormPosition(db_.InterfaceSettings, kFormName, geometry);
+}
+
+std::optional<WindowGeometry> MonitorSettingsForm::StoredPlace() const {
+  std::optional<int> top, left;
+  for (const TS_INTERFACE_PRTY& p : ReadInterfaceProperties(db_.InterfaceSettings, kFormName)) {
+    if (p.property_name == std::string(kFormName) + ".Top") top = ReadIntProperty(p.property_value);
+    if (p.property_name == std::string(kFormName) + ".Left") {
+      left = ReadIntProperty(p.property_value);
+    }
+  }
+  if (!top || !left) return std::nullopt;
+  return WindowGeometry{*top, *left, 0, 0};
+}
+
+}  // namespace tarn

@@ -1,0 +1,225 @@
+#include "gui/monitor_settings_window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+
+#include "gui/main_window.h"
+#include "gui_test_support.h"
+#include "main_window_fixture.h"
+#include "store/db_monitor.h"
+
+namespace tarn {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class MonitorSettingsWindowTest : public MainWindowTest {
+ protected:
+  MonitorSettingsWindowTest() { env_.variables["XDG_CONFIG_HOME"] = (dir_ / "config").string(); }
+
+  TFormMonitorSettings& Settings() {
+    if (!settings_) {
+      settings_ = std::make_unique<TFormMonitorSettings>(Form(), db_, dialogs_, env_,
+                                                         "/opt/my apps/tarn-monitor");
+    }
+    return *settings_;
+  }
+  // The tables as the file holds them now.
+  std::string OnDisk(const std::string& property) {
+    testing::RecordingDialogs otherDialogs;
+    TFormDBMonitor onDisk(otherDialogs, clock_);
+    onDisk.FormCreate(dir_ / "data");
+    return StoredProperty(onDisk, property);
+  }
+  static void Choose(QComboBox* list, const QString& name) {
+    const int index = list->findText(name);
+    ASSERT_GE(index, 0) << name.toStdString();
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+  }
+
+  std::unique_ptr<TFormMonitorSettings> settings_;
+};
+
+TEST_F(MonitorSettingsWindowTest, PagesControlsAndCaptionsAsDesigned) {
+  TFormMonitorSettings& window = Settings();
+  window.show();
+  EXPECT_EQ(window.windowTitle().toStdString(), "Settings");
+  EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_GE(window.width(), 337);
+  EXPECT_GE(window.height(), 177);
+  std::vector<std::string> pages;
+  for (int i = 0; i < window.PageControl1->count(); ++i) {
+    pages.push_back(window.PageControl1->tabText(i).toStdString());
+  }
+  EXPECT_THAT(pages, ElementsAre("Synchronize", "System", "Interface"));
+  EXPECT_EQ(window.PageControl1->currentIndex(), 0);
+  EXPECT_TRUE(window.CheckNewVersion->isHidden());
+  EXPECT_FALSE(window.ButtonSave->isEnabled());
+  EXPECT_EQ(window.DBEdit1->text().toStdString(), "10");
+  EXPECT_EQ(window.DBEdit2->text().toStdString(), "1");
+  EXPECT_TRUE(window.CBShowToolbar->isChecked());
+  EXPECT_TRUE(window.CBStoreLastPosition->isChecked());
+  EXPECT_FALSE(window.CBStartAtLogin->isChecked());
+  EXPECT_EQ(window.ColorBoxBackground->currentText().toStdString(), "Black");
+  EXPECT_EQ(window.ColorBoxFont->currentText().toStdString(), "Yellow");
+  for (const char* name : {"Maroon", "Money Green", "Button Face", "Window Text"}) {
+    EXPECT_GE(window.ColorBoxBackground->findText(QString::fromUtf8(name)), 0) << name;
+  }
+  EXPECT_THAT(dialogs_.errors, IsEmpty());
+}
+
+TEST_F(MonitorSettingsWindowTest, ASavedColourRecoloursBothWindowsAndReachesTheFile) {
+  TForm1& form = Form();
+  TFormMonitorSettings& window = Settings();
+  window.show();
+  Choose(window.ColorBoxBackground, QStringLiteral("Red"));
+  Choose(window.ColorBoxFont, QStringLiteral("Button Face"));
+  EXPECT_TRUE(window.ButtonSave->isEnabled());
+  EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::black));  // not before Save
+
+  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  EXPECT_FALSE(window.ButtonSave->isEnabled());
+  const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
+  EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::red));
+  EXPECT_EQ(form.palette().color(QPalette::WindowText), buttonFace);
+  EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::red));
+  EXPECT_EQ(window.palette().color(QPalette::WindowText), buttonFace);
+  EXPECT_EQ(OnDisk("Form1.Color"), "255");
+  EXPECT_EQ(OnDisk("FormPlayer.Font.Color"), "-16777201");
+
+  // Shown again, the list names the stored system colour.
+  window.close();
+  window.show();
+  EXPECT_EQ(window.ColorBoxFont->currentText().toStdString(), "Button Face");
+  EXPECT_THAT(dialogs_.errors, IsEmpty());
+}
+
+TEST_F(MonitorSettingsWindowTest, TheToolBarChoiceTakesEffectOnSave) {
+  TForm1& form = Form();
+  TFormMonitorSettings& window = Settings();
+  window.show();
+  auto* toolBar = form.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+  QTest::mouseClick(window.CBShowToolbar, Qt::LeftButton);
+  EXPECT_FALSE(toolBar->isHidden());
+  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  EXPECT_TRUE(toolBar->isHidden());
+  EXPECT_EQ(OnDisk("Form1.ToolBar1.Visible"), "0");
+}
+
+TEST_F(MonitorSettingsWindowTest, PeriodBoxesTakeNumberCharactersAndALoneMinusIsReportedOnSave) {
+  Form().show();  // start-up reads the check period
+  ASSERT_EQ(Form().RunState().CheckInterval, 10 * 60000);
+  TFormMonitorSettings& window = Settings();
+  window.show();
+  window.DBEdit1->clear();
+  QTest::keyClicks(window.DBEdit1, QStringLiteral("x"));  // refused, yet Save is enabled
+  EXPECT_EQ(window.DBEdit1->text().toStdString(), "");
+  EXPECT_TRUE(window.ButtonSave->isEnabled());
+  QTest::keyClicks(window.DBEdit1, QStringLiteral("-"));
+  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  EXPECT_THAT(dialogs_.errors,
+              ElementsAre("GlobalSettings: '-' is not a valid integer value for field "
+                          "'sync_period_currgames'"));
+  EXPECT_TRUE(window.ButtonSave->isEnabled());
+
+  window.DBEdit1->selectAll();
+  QTest::keyClicks(window.DBEdit1, QStringLiteral("15"));
+  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  EXPECT_EQ(dialogs_.errors.size(), 1u);
+  testing::RecordingDialogs otherDialogs;
+  TFormDBMonitor onDisk(otherDialogs, clock_);
+  onDisk.FormCreate(dir_ / "data");
+  EXPECT_EQ(onDisk.GlobalSettings.Field("sync_period_currgames").AsInt(), 15);
+  // Read at start-up only: the running timer keeps its period until the next start.
+  EXPECT_EQ(Form().RunState().CheckInterval, 10 * 60000);
+}
+
+TEST_F(MonitorSettingsWindowTest, CancelLeavesAnEditedPeriodInTheRow) {
+  TFormMonitorSettings& window = Settings();
+  window.show();
+  window.DBEdit2->selectAll();
+  QTest::keyClicks(window.DBEdit2, QStringLiteral("7"));
+  QTest::mouseClick(window.ButtonCancel, Qt::LeftButton);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(db_.GlobalSettings.State(), EditState::Edit);
+  EXPECT_EQ(db_.GlobalSettings.Field("sync_period_players").AsInt(), 7);
+  window.show();
+  EXPECT_EQ(window.DBEdit2->text().toStdString(), "7");
+}
+
+TEST_F(MonitorSettingsWindowTest, FolderButtonsFillTheBoxOnlyWhenAFolderIsPicked) {
+  TFormMonitorSettings& window = Settings();
+  window.show();
+  QTest::mouseClick(window.SpeedButton1, Qt::LeftButton);  // cancelled
+  EXPECT_EQ(window.EditTarndir->text().toStdString(), "");
+  EXPECT_FALSE(window.ButtonSave->isEnabled());
+
+  QTest::keyClicks(window.EditReplaydir, QStringLiteral("/typed/replays"));
+  EXPECT_FALSE(window.ButtonSave->isEnabled());  // typing alone changes nothing
+  dialogs_.pickedFolders = {"/picked/tarn"};
+  QTest::mouseClick(window.SpeedButton1, Qt::LeftButton);
+  EXPECT_EQ(window.EditTarndir->text().toStdString(), "/picked/tarn");
+  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  EXPECT_THAT(dialogs_.folderTitles, ElementsAre("Select TARN directory", "Select TARN directory"));
+
+  testing::RecordingDialogs otherDialogs;
+  TFormDBMonitor onDisk(otherDialogs, clock_);
+  onDisk.FormCreate(dir_ / "data");
+  ASSERT_TRUE(onDisk.UserSettings.Locate("Name", "tarndir"));
+  EXPECT_EQ(onDisk.UserSettings.Field("Value").AsText(), "/picked/tarn");
+  ASSERT_TRUE(onDisk.UserSettings.Locate("Name", "replaydir"));
+  EXPECT_EQ(onDisk.UserSettings.Field("Value").AsText(), "/typed/replays");
+}
+
+TEST_F(MonitorSettingsWindowTest, TheLoginStartBoxWritesTheEntryOnSave) {
+  TFormMonitorSettings& window = Settings();
+  window.show();
+  QTest::mouseClick(window.CBStartAtLogin, Qt::LeftButton);
+  const auto entry = dir_ / "config" / "autostart" / "tarn-monitor.desktop";
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  EXPECT_THAT(testing::ReadText(entry),
+              ::testing::HasSubstr("\nExec=\"/opt/my apps/tarn-monitor\"\n"));
+  window.close();
+  window.show();
+  EXPECT_TRUE(window.CBStartAtLogin->isChecked());
+}
+
+TEST_F(MonitorSettingsWindowTest, ClosingStoresThePlaceAndAPlaceOffEveryScreenIsBroughtBack) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  TFormMonitorSettings& window = Settings();
+  window.show();
+  window.move(screen.left() + 30, screen.top() + 20);
+  QTest::mouseClick(window.ButtonClose, Qt::LeftButton);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(OnDisk("FormMonitorSettings.Left"), std::to_string(screen.left() + 30));
+  EXPECT_EQ(OnDisk("FormMonitorSettings.Top"), std::to_string(screen.top() + 20));
+  window.show();
+  EXPECT_EQ(window.pos(), QPoint(screen.left() + 30, screen.top() + 20));
+  window.close();
+
+  SetProperty("FormMonitorSettings.Left", "-9000");
+  window.show();
+  EXPECT_EQ(window.pos(), QPoint(screen.left(), screen.top() + 20));
+  window.close();
+
+  // The main window follows the same rule.
+  SetProperty("Form1.Top", "-9000");
+  SetProperty("Form1.Left", "40");
+  SetProperty("Form1.Height", "300");
+  SetProperty("Form1.Width", "500");
+  Form().show();
+  EXPECT_EQ(Form().pos(), QPoint(screen.left() + 40, screen.top()));
+  EXPECT_EQ(Form().size(), QSize(500, 300));
+}
+
+}  // namespace
+}  // namespace tarn
