@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <functional>
+#include <memory>
 
 #include "gui/desktop.h"
 #include "gui/main_window.h"
 #include "gui/message_box_dialogs.h"
+#include "gui/player_window.h"
 #include "gui/shell_windows.h"
 #include "gui/table_browser_window.h"
 #include "gui/table_model.h"
+#include "platform/shell.h"
 
 namespace tarn {
 namespace {
@@ -50,9 +53,13 @@ int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool table
     MonitorSession session(options, environment, executablePath.parent_path(), dialogs);
     if (tableBrowser) return RunTableBrowser(session, dialogs);
     // The times of the notifications as the desktop writes a time of day.
-    TForm1 form(session.Services(DateFormats::System().clockTime), desktop, session.DataDir());
+    const std::unique_ptr<Shell> shell = MakeSystemShell(environment);
+    TForm1 form(session.Services(DateFormats::System().clockTime), desktop, *shell,
+                session.DataDir());
     dialogs.SetParent(&form);
-    TFormPlayer player;
+    TFormPlayer player(form.RunState(), session.Db());
+    QObject::connect(&player, &TFormPlayer::MonitoredPlayerChanged, &form,
+                     &TForm1::UpdateStatusLine);
     TFormMonitorSettings settings;
     form.SetDialogWindows(&player, &settings);
     TableBrowserWindow browser(session.Db(), dialogs, [&form](const std::function<void()>& op) {

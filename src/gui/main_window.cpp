@@ -53,10 +53,11 @@ DateTime Later(DateTime from, int milliseconds) {
 
 }  // namespace
 
-TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem::path dataDir,
-               QWidget* parent)
+TForm1::TForm1(MonitorServices services, const Desktop& desktop, Shell& shell,
+               std::filesystem::path dataDir, QWidget* parent)
     : QMainWindow(parent),
       desktop_(desktop),
+      shell_(shell),
       db_(services.db),
       clock_(services.clock),
       dialogs_(services.dialogs),
@@ -273,7 +274,10 @@ void TForm1::PlayerClick() { ShowModeless(player_); }
 
 void TForm1::SettingsClick() { ShowModeless(settings_); }
 
-void TForm1::About1Click() { ShowModeless(new TFormAbout(this)); }
+void TForm1::About1Click() {
+  ShowModeless(new TFormAbout(monitor_.Server().host, desktop_.AppIcon().pixmap(32, 32), shell_,
+                              dialogs_, this));
+}
 
 void TForm1::M1Click() {
   monitor_.Guarded([this] {

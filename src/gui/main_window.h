@@ -8,11 +8,11 @@
 
 #include "app/monitor.h"
 #include "base/records.h"
+#include "gui/about_window.h"
 #include "gui/alert_window.h"
 #include "gui/current_games_page.h"
 #include "gui/maps_page.h"
 #include "gui/player_games_page.h"
-#include "gui/shell_windows.h"
 #include "gui/tournaments_page.h"
 #include "gui/tray.h"
 #include "ui_main_window.h"
@@ -23,6 +23,7 @@ class QMenu;
 namespace tarn {
 
 class Desktop;
+class Shell;
 
 // The main window: the pages, the menus and tool bar, the timer that drives the monitor, the tray
 // icon and the notification window. A thin view: start-up, ticks and commands are the monitor's,
@@ -38,9 +39,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   static constexpr const char* kFormName = "Form1";
 
   // Nothing here touches a table: the store holder is loaded after the windows are made. The data
-  // folder holds the competitors' pictures.
-  TForm1(MonitorServices services, const Desktop& desktop, std::filesystem::path dataDir,
-         QWidget* parent = nullptr);
+  // folder holds the competitors' pictures; the shell opens web links.
+  TForm1(MonitorServices services, const Desktop& desktop, Shell& shell,
+         std::filesystem::path dataDir, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The player and settings windows, made after this one; both are shown modeless.
@@ -82,6 +83,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   void About1Click();
   void M1Click();
   void Exit1Click();
+  // The player window changed the monitored player: the status line tells the new state.
+  void UpdateStatusLine();
   // Minimised: hidden in the tray when there is one.
   void HideWindow();
   // The tray's double click: visible and in front.
@@ -101,10 +104,10 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   void CreatePages();
   // The grid menu on a grid of games.
   void AddTablePopup(QTableView* grid);
-  void UpdateStatusLine();
   void ShowModeless(QWidget* window);
 
   const Desktop& desktop_;
+  Shell& shell_;
   TFormDBMonitor& db_;
   const Clock& clock_;
   Dialogs& dialogs_;

@@ -44,7 +44,7 @@ class MainWindowTest : public ::testing::Test {
       form_ = std::make_unique<TForm1>(
           MonitorServices{db_, loader_, dialogs_, clock_, env_, registry_, bias_,
                           "127.0.0.1:" + std::to_string(server_.Port())},
-          desktop_, dir_ / "data");
+          desktop_, shell_, dir_ / "data");
     }
     return *form_;
   }
@@ -71,6 +71,7 @@ class MainWindowTest : public ::testing::Test {
   HttpXmlLoader loader_{*http_};
   TFormDBMonitor db_{dialogs_, clock_};
   testing::FakeDesktop desktop_;
+  testing::RecordingShell shell_;
   std::unique_ptr<TForm1> form_;
 };
 
