@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "gui/interface_colors.h"
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 #include "server/server_address.h"
@@ -24,7 +25,8 @@ void UseTextFont(QLabel* label) {
 
 TFormAbout::TFormAbout(const std::string& serverHost, const QPixmap& picture, Shell& shell,
                        Dialogs& dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       Image1(new QLabel(this)),
       Label1(new QLabel(tr("Version %1").arg(QStringLiteral(TARN_MONITOR_VERSION)), this)),
       LabelClubLink(new QLabel(tr("Viz"), this)),
@@ -34,6 +36,8 @@ TFormAbout::TFormAbout(const std::string& serverHost, const QPixmap& picture, Sh
   setObjectName(QStringLiteral("FormAbout"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(tr("About Tarn Monitor"));
+  // The desktop's own look, not the colours of the main window it belongs to.
+  setPalette(DesktopPalette());
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setPixmap(
       picture.scaled(kPictureSize, kPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -59,8 +63,7 @@ TFormAbout::TFormAbout(const std::string& serverHost, const QPixmap& picture, Sh
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(Image1, 0, Qt::AlignTop);
   layout->addLayout(texts, 1);
-  // Only the close box: a fixed border at the designed size, or more where the font needs it.
-  setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+  // A fixed border at the designed size, or more where the font needs it.
   setFixedSize(QSize(249, 101).expandedTo(sizeHint()));
 }
 

@@ -1,5 +1,6 @@
 #include "gui/interface_colors.h"
 
+#include <QGuiApplication>
 #include <array>
 
 namespace tarn {
@@ -52,6 +53,18 @@ QColor ToQColor(const InterfaceColor& color, const QPalette& palette) {
   const auto index = static_cast<size_t>(color.systemIndex);
   if (index >= kSystemColors.size()) return palette.color(QPalette::Window);
   return palette.color(kSystemColors[index].group, kSystemColors[index].role);
+}
+
+QPalette DesktopPalette() {
+  QPalette palette = QGuiApplication::palette();
+  for (int group = 0; group < QPalette::NColorGroups; ++group) {
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+      const auto g = static_cast<QPalette::ColorGroup>(group);
+      const auto r = static_cast<QPalette::ColorRole>(role);
+      palette.setColor(g, r, palette.color(g, r));
+    }
+  }
+  return palette;
 }
 
 }  // namespace tarn

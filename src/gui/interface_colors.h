@@ -11,4 +11,8 @@ namespace tarn {
 // of the palette that plays the same part (the button face is the palette's button colour).
 QColor ToQColor(const InterfaceColor& color, const QPalette& palette);
 
+// The desktop's palette with every entry its own, so the colours of a window it is set on do not
+// reach it.
+QPalette DesktopPalette();
+
 }  // namespace tarn

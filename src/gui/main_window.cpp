@@ -34,19 +34,6 @@ bool ReachableOnSomeScreen(const QRect& window) {
   return false;
 }
 
-// The desktop's palette with every entry its own, so the window's colours do not reach it.
-QPalette DesktopPalette() {
-  QPalette palette = QGuiApplication::palette();
-  for (int group = 0; group < QPalette::NColorGroups; ++group) {
-    for (int role = 0; role < QPalette::NColorRoles; ++role) {
-      const auto g = static_cast<QPalette::ColorGroup>(group);
-      const auto r = static_cast<QPalette::ColorRole>(role);
-      palette.setColor(g, r, palette.color(g, r));
-    }
-  }
-  return palette;
-}
-
 DateTime Later(DateTime from, int milliseconds) {
   return DateTime(from.Days() + milliseconds / DateTime::kMsPerDay);
 }

@@ -8,7 +8,9 @@
 namespace tarn {
 
 TFormPlayer::TFormPlayer(Monitor& monitor, TFormDBMonitor& db, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), form_(monitor, db) {
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      form_(monitor, db) {
   setupUi(this);
   for (const TimeZoneChoice& choice : kTimeZoneChoices) {
     ComboBoxTimeZone->addItem(QString::fromStdString(TimeZoneCaption(choice)));

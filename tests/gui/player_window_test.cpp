@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -284,6 +285,8 @@ TEST_F(MainWindowTest, AboutShowsTheVersionAndOpensTheServersHomePage) {
   TFormAbout* window = windows.front();
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("About Tarn Monitor"));
+  EXPECT_EQ(window->palette().color(QPalette::Window),
+            QGuiApplication::palette().color(QPalette::Window));  // not the main window's black
   EXPECT_EQ(window->Label1->text(), QStringLiteral("Version " TARN_MONITOR_VERSION));
   EXPECT_EQ(window->LabelClubLink->text(), QStringLiteral("Viz"));
   EXPECT_TRUE(window->LabelClubLink->font().underline());
