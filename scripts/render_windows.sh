@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the main window on the demo's data, the notification window, the settings window and the
-# table browser showing the Maps table to PNG files under a virtual X server:
+# Renders the main window on the demo's data, the notification window, the settings, player and
+# about windows and the table browser showing the Maps table to PNG files under a virtual X server:
 # render_windows.sh [OUT_DIR] [BUILD_DIR] (OUT_DIR: BUILD_DIR/render).
 # Exits 0 with a note when no X server can be started, so CI can always run it.
 set -euo pipefail
@@ -8,6 +8,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${RENDER_BUILD:-${2:-"$root/build"}}
 out=${RENDER_OUT:-${1:-"$build/render"}}
 program="$build/src/program/tarn-monitor"
+
+# A window as it stands on the screen: a small window grabbed by itself can come out unpainted.
+grab() {
+  local info x y w h
+  info=$(xwininfo -id "$1")
+  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  w=$(awk '/Width:/ {print $NF}' <<<"$info")
+  h=$(awk '/Height:/ {print $NF}' <<<"$info")
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$2"
+}
 
 # Inside the virtual display: the demo, then pictures of what a new user sees.
 inside() {
@@ -32,6 +43,20 @@ inside() {
   [ -n "$settings" ] || { echo "render_windows: the settings window did not appear"; return 1; }
   sleep 1
   import -window "$settings" "$out/settings_window.png"
+  xdotool windowclose "$settings"  # it stays on top and would cover the next one
+  # The player window (Ctrl+F1) and the about window (F1), opened from the main window's menu.
+  xdotool windowactivate --sync "$window" key ctrl+F1
+  local dialog
+  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Player$' | head -1)
+  [ -n "$dialog" ] || { echo "render_windows: the player window did not appear"; return 1; }
+  sleep 1
+  grab "$dialog" "$out/player_window.png"
+  xdotool windowclose "$dialog"  # it stays on top and would cover the next one
+  xdotool windowactivate --sync "$window" key F1
+  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^About Tarn Monitor$' | head -1)
+  [ -n "$dialog" ] || { echo "render_windows: the about window did not appear"; return 1; }
+  sleep 1
+  grab "$dialog" "$out/about_window.png"
   kill $pid 2>/dev/null
   wait $pid 2>/dev/null || true
 
@@ -53,7 +78,7 @@ if [ "${RENDER_INSIDE:-}" = 1 ]; then
   exit $?
 fi
 
-for tool in xvfb-run xdotool import convert; do
+for tool in xvfb-run xdotool xwininfo import convert; do
   if ! command -v "$tool" >/dev/null; then
     echo "render_windows: $tool is missing (scripts/setup.sh installs it); nothing rendered."
     exit 0
@@ -68,4 +93,4 @@ mkdir -p "$out"
 RENDER_INSIDE=1 RENDER_OUT="$out" RENDER_BUILD="$build" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$0"
 echo "render_windows: $out/main_window.png, $out/alert_window.png, $out/desktop.png," \
-  "$out/settings_window.png, $out/table_browser.png"
+  "$out/settings_window.png, $out/player_window.png, $out/about_window.png, $out/table_browser.png"

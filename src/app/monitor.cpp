@@ -195,15 +195,29 @@ TXMLTarn* Monitor::EnsureServerClient(GameListMode mode, bool* created) {
   return ServerClient.get();
 }
 
-void Monitor::StoreCurrentPlayer(TS_PLAYER player) {
+void Monitor::StoreCurrentPlayer(TS_PLAYER player, PreviousPlayerRow previous) {
   Table& players = s_.db.Players;
-  while (players.Locate("current", true) &&
-         players.Field("player_id").AsInt() != player.player_id) {
+  const auto anotherIsCurrent = [&] {
+    return players.Locate("current", true) &&
+           players.Field("player_id").AsInt() != player.player_id;
+  };
+  player.current = true;
+  if (previous == PreviousPlayerRow::Replaced && anotherIsCurrent()) {
+    // The current player gives way: his row takes the new player, unless the new player has a
+    // row of his own, which a second one would duplicate.
+    const bool ownRow = players.Locate("player_id", player.player_id);
+    anotherIsCurrent();
+    if (ownRow) {
+      players.Delete();
+    } else {
+      s_.db.UpdatePlayer(player);
+    }
+  }
+  while (anotherIsCurrent()) {
     players.Edit();
     players.SetField("current", false);
     players.Post();
   }
-  player.current = true;
   if (players.Locate("player_id", player.player_id)) {
     s_.db.UpdatePlayer(player);
   } else {
@@ -405,8 +419,9 @@ bool Monitor::Check() {
   return ok && asked;
 }
 
-bool Monitor::SaveMonitoredPlayer(const std::string& alias) {
+bool Monitor::SaveMonitoredPlayer(const std::string& alias, PreviousPlayerRow previous) {
   bool saved = false;
+  bool loaded = false;
   Guarded([&] {
     if (alias.empty()) throw std::invalid_argument("A player alias is needed");
     Table& players = s_.db.Players;
@@ -417,16 +432,44 @@ bool Monitor::SaveMonitoredPlayer(const std::string& alias) {
     std::unique_ptr<TXMLTarn> client = CreateClient(alias, GameListMode::CurrentGames);
     if (client->Player.player_id == 0) return;
     const ListedGames listed = ReadList(*client);
-    StoreCurrentPlayer(client->Player);
+    StoreCurrentPlayer(client->Player, previous);
     // The new player's games replace the old player's at once, so the next check announces
     // nothing of the old list as finished.
     FillCurrentGames(listed.games);
     MonitoredAlias = alias;
     ServerClient = std::move(client);
+    lookupFailure_.clear();
     UpdateCaption();
-    saved = true;
+    found_ = FoundText(s_.db.CurrentGames.RecordCount(), 0, 0, 0);
+    saved = loaded = true;
   });
+  // The list just loaded is what the monitor now knows: a failure of the old player's checks
+  // no longer applies.
+  if (loaded) lastCheck_ = {CheckOutcome::Result::Checked, s_.clock.Now(), {}, found_};
   return saved;
+}
+
+bool Monitor::DeleteMonitoredPlayer() {
+  const bool ok = Guarded([this] {
+    // The checks stop first, so a table that cannot be changed does not keep them going.
+    MonitoredAlias.clear();
+    ServerClient.reset();
+    lookupFailure_.clear();
+    if (s_.db.Players.Locate("current", true)) s_.db.Players.Delete();
+    s_.db.CurrentGames.DeleteAll();
+    UpdateCaption();
+  });
+  if (MonitoredAlias.empty()) {
+    lastCheck_ = NoPlayerOutcome();
+    lastCheck_.time = lastCheck_.since = s_.clock.Now();
+  }
+  return ok;
+}
+
+bool Monitor::RefillCurrentGames() {
+  return Guarded([this] {
+    if (ServerClient) FillCurrentGames(ReadList(*ServerClient).games);
+  });
 }
 
 void Monitor::FillTournamentList() {

@@ -49,6 +49,12 @@ struct CheckOutcome {
   std::string text;  // Checked: what was found; Unreachable: why no list came; Failed: the error
 };
 
+// What becomes of the stored current player's row when another player is saved in his place.
+enum class PreviousPlayerRow {
+  Kept,      // stays, no longer marked current
+  Replaced,  // gives way to the new player
+};
+
 // The tray and the caption: the window draws them, the command line ignores them.
 class MonitorView {
  public:
@@ -86,7 +92,13 @@ class Monitor {
   bool Check();
   // Looks the alias up and makes him the monitored player at once, his current games replacing
   // the stored ones. False when the player could not be found.
-  bool SaveMonitoredPlayer(const std::string& alias);
+  bool SaveMonitoredPlayer(const std::string& alias,
+                           PreviousPlayerRow previous = PreviousPlayerRow::Kept);
+  // Deletes the stored current player and the current games: nothing is monitored, and the checks
+  // say so, until a player is saved.
+  bool DeleteMonitoredPlayer();
+  // Fills CurrentGames afresh from the monitored player's latest list, without asking the server.
+  bool RefillCurrentGames();
   // The stored tournament names, fetched first when none are stored or when refresh is set.
   bool Tournaments(bool refresh, std::vector<std::string>& names);
   // The stored tournament names in table order, without asking the server.
@@ -144,7 +156,7 @@ class Monitor {
   std::vector<int32_t> FinishedGameIds(const ListedGames& list);
   // Stores the player as the one current row: his own row by id when he has one (another row
   // would duplicate him), and the mark taken from every other row.
-  void StoreCurrentPlayer(TS_PLAYER player);
+  void StoreCurrentPlayer(TS_PLAYER player, PreviousPlayerRow previous = PreviousPlayerRow::Kept);
   // Refuses an alias the Players table could not hold whole: cut, it would name nobody.
   void CheckAliasFits(const std::string& alias) const;
   std::string MapName(const std::string& mapId);

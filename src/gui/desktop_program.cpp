@@ -2,12 +2,13 @@
 
 #include <QApplication>
 #include <functional>
+#include <memory>
 
 #include "gui/desktop.h"
 #include "gui/main_window.h"
 #include "gui/message_box_dialogs.h"
 #include "gui/monitor_settings_window.h"
-#include "gui/shell_windows.h"
+#include "gui/player_window.h"
 #include "gui/table_browser_window.h"
 #include "gui/table_model.h"
 #include "platform/shell.h"
@@ -56,7 +57,9 @@ int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool table
     TForm1 form(session.Services(DateFormats::System().clockTime), desktop, session.DataDir(),
                 session.SessionHttp(), *shell);
     dialogs.SetParent(&form);
-    TFormPlayer player;
+    TFormPlayer player(form.RunState(), session.Db());
+    QObject::connect(&player, &TFormPlayer::MonitoredPlayerChanged, &form,
+                     &TForm1::UpdateStatusLine);
     TFormMonitorSettings settings(form, session.Db(), dialogs, environment, executablePath);
     form.SetDialogWindows(&player, &settings);
     TableBrowserWindow browser(session.Db(), dialogs, [&form](const std::function<void()>& op) {

@@ -33,6 +33,7 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
                Http& http, Shell& shell, QWidget* parent)
     : QMainWindow(parent),
       desktop_(desktop),
+      shell_(shell),
       db_(services.db),
       clock_(services.clock),
       dialogs_(services.dialogs),
@@ -256,7 +257,10 @@ void TForm1::PlayerClick() { ShowModeless(player_); }
 
 void TForm1::SettingsClick() { ShowModeless(settings_); }
 
-void TForm1::About1Click() { ShowModeless(new TFormAbout(this)); }
+void TForm1::About1Click() {
+  ShowModeless(new TFormAbout(monitor_.Server().host, desktop_.AppIcon().pixmap(32, 32), shell_,
+                              dialogs_, this));
+}
 
 ReplayGame TForm1::SelectedGame() const {
   if (PageControl1->currentWidget() == TabPlayerGames) {

@@ -9,11 +9,11 @@
 #include "app/monitor.h"
 #include "base/records.h"
 #include "game/game_launcher.h"
+#include "gui/about_window.h"
 #include "gui/alert_window.h"
 #include "gui/current_games_page.h"
 #include "gui/maps_page.h"
 #include "gui/player_games_page.h"
-#include "gui/shell_windows.h"
 #include "gui/tournaments_page.h"
 #include "gui/tray.h"
 #include "ui_main_window.h"
@@ -24,6 +24,7 @@ class QMenu;
 namespace tarn {
 
 class Desktop;
+class Shell;
 
 // The main window: the pages, the menus and tool bar, the timer that drives the monitor, the tray
 // icon and the notification window. A thin view: start-up, ticks and commands are the monitor's,
@@ -39,7 +40,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   static constexpr const char* kFormName = "Form1";
 
   // Nothing here touches a table: the store holder is loaded after the windows are made. The data
-  // folder holds the competitors' pictures.
+  // folder holds the competitors' pictures; the shell starts the game and opens web links.
   TForm1(MonitorServices services, const Desktop& desktop, std::filesystem::path dataDir,
          Http& http, Shell& shell, QWidget* parent = nullptr);
   ~TForm1() override;
@@ -90,6 +91,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   void RunReplay2Click();
   void M1Click();
   void Exit1Click();
+  // The player window changed the monitored player: the status line tells the new state.
+  void UpdateStatusLine();
   // Minimised: hidden in the tray when there is one.
   void HideWindow();
   // The tray's double click: visible and in front.
@@ -109,12 +112,12 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   void CreatePages();
   // The grid menu on a grid of games.
   void AddTablePopup(QTableView* grid);
-  void UpdateStatusLine();
   void ShowModeless(QWidget* window);
   // The game selected on the page shown: the current games', or the player games' on that page.
   ReplayGame SelectedGame() const;
 
   const Desktop& desktop_;
+  Shell& shell_;
   TFormDBMonitor& db_;
   const Clock& clock_;
   Dialogs& dialogs_;

@@ -109,6 +109,10 @@ std::string EncodeQueryValue(std::string_view value) {
   return out;
 }
 
+std::string HomePageUrl(std::string_view hostAndPort) {
+  return "http://" + std::string(hostAndPort) + "/";
+}
+
 std::string WithWwwPrefix(std::string_view hostAndPort) {
   const std::string_view host = SplitHostPort(hostAndPort).host;
   const bool dnsName = IsDnsName(host) && !IsIpv4(host) && host.find('.') != std::string_view::npos;

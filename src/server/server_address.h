@@ -27,6 +27,9 @@ std::string EncodeQueryValue(std::string_view value);
 // yet; IP addresses, localhost and single-label names stay as they are.
 std::string WithWwwPrefix(std::string_view hostAndPort);
 
+// The game server's home page: its root over plain HTTP.
+std::string HomePageUrl(std::string_view hostAndPort);
+
 // A from-date as the server expects it: "yyyy-MM-dd", plus " HH:mm:ss" when the time of day is
 // not midnight (milliseconds ignored).
 std::string ServerDateText(DateTime date);

@@ -423,6 +423,43 @@ TEST_F(MonitorTest, EachPlayerHasOneRowAndOnlyTheMonitoredOneIsCurrent) {
   EXPECT_EQ(CurrentMarks(), "42 alpha current, 7 beta no, 8 gamma no");
 }
 
+TEST_F(MonitorTest, AReplacedPlayerGivesWayAndTheNewOneKeepsOneRow) {
+  Start();
+  monitor_->Timer1Timer();
+  ASSERT_TRUE(monitor_->UpdatePlayers());  // stores the competitors beta and gamma
+  ASSERT_EQ(CurrentMarks(), "42 alpha current, 7 beta no, 8 gamma no");
+  // Delta has no row: alpha's row takes him.
+  ASSERT_TRUE(monitor_->SaveMonitoredPlayer("delta", PreviousPlayerRow::Replaced));
+  EXPECT_EQ(CurrentMarks(), "9 delta current, 7 beta no, 8 gamma no");
+  // Gamma has a row of his own: delta's row goes, and gamma is not stored twice.
+  ASSERT_TRUE(monitor_->SaveMonitoredPlayer("gamma", PreviousPlayerRow::Replaced));
+  EXPECT_EQ(CurrentMarks(), "7 beta no, 8 gamma current");
+  EXPECT_EQ(monitor_->MonitoredAlias, "gamma");
+}
+
+TEST_F(MonitorTest, ADeletedPlayerStopsTheChecksUntilAnotherIsSaved) {
+  Start();
+  monitor_->Timer1Timer();
+  const int lists = server_.RequestCount(sim::XmlModeKey("games_current"));
+  ASSERT_TRUE(monitor_->DeleteMonitoredPlayer());
+  EXPECT_EQ(CurrentMarks(), "");
+  EXPECT_THAT(StoredGameIds(), IsEmpty());
+  EXPECT_EQ(monitor_->Caption(), "Tarn Monitor");
+  EXPECT_EQ(monitor_->LastCheck().text, kNoMonitoredPlayer);
+
+  server_.Edit([](sim::World& w) { w.FinishGame(100, 42, sim::kWon); });
+  monitor_->Timer1Timer();
+  EXPECT_FALSE(monitor_->Check());
+  monitor_->RefillCurrentGames();  // there is no list of anybody's to refill from
+  EXPECT_EQ(server_.RequestCount(sim::XmlModeKey("games_current")), lists);
+  EXPECT_EQ(monitor_->Alerts().Messages().Count(), 1);  // the first summary alone
+  EXPECT_THAT(StoredGameIds(), IsEmpty());
+
+  ASSERT_TRUE(monitor_->SaveMonitoredPlayer("alpha"));
+  EXPECT_THAT(StoredGameIds(), ElementsAre(101));
+  EXPECT_TRUE(monitor_->Check());
+}
+
 TEST_F(MonitorTest, AnAliasTooLongForThePlayersTableIsRefusedBeforeAnyRequest) {
   Start();
   const std::string before = CurrentMarks();

@@ -14,7 +14,7 @@
 
 #include "app/monitor.h"
 #include "gui/gui_test_support.h"
-#include "gui/shell_windows.h"
+#include "gui/player_window.h"
 #include "gui/table_grid.h"
 #include "platform/registry.h"
 #include "store/db_monitor.h"
@@ -280,7 +280,7 @@ TEST_F(TableBrowserWindowTest, ClosingDropsANewRowNeverStored) {
 
 TEST_F(TableBrowserWindowTest, ThePlayerWindowsInvisibleLoadButtonShowsTheBrowser) {
   TableBrowserWindow browser(db_, dialogs_, {}, kFormats);
-  TFormPlayer player;
+  TFormPlayer player(monitor_, db_);
   player.SetTableBrowser(&browser);
   player.show();
   EXPECT_EQ(player.ButtonLoad->objectName(), QStringLiteral("ButtonLoad"));

@@ -1,0 +1,111 @@
+#include "settings/player_form.h"
+
+#include "app/monitor.h"
+#include "server/time_zone.h"
+#include "store/db_monitor.h"
+
+namespace tarn {
+
+PlayerForm::PlayerForm(Monitor& monitor, TFormDBMonitor& db) : monitor_(monitor), db_(db) {}
+
+void PlayerForm::FormShow() {
+  listFetched_ = false;
+  monitor_.Guarded([this] {
+    PlayerShown = db_.Players.Locate("current", true);
+    if (PlayerShown) {
+      ShowStoredPlayer();
+      alias_ = ShownAlias;
+    } else {
+      // Nothing of a player who is no longer stored stays on show: his alias would keep Save from
+      // storing him again.
+      ShowNoPlayer();
+    }
+    const Value index = db_.GlobalSettings.Field("time_zone_index");
+    if (!index.IsNull()) {
+      const int64_t position = index.AsInt();
+      const bool listed = position >= 0 && position < static_cast<int64_t>(kTimeZoneChoices.size());
+      timeZoneIndex_ = listed ? static_cast<int>(position) : -1;
+    }
+  });
+}
+
+void PlayerForm::EditAliesKeyPress(const std::string& alias) {
+  alias_ = alias;
+  aliasChanged_ = true;
+  saveEnabled_ = true;
+}
+
+void PlayerForm::ComboBoxTimeZoneChange(int index) {
+  timeZoneIndex_ = index;
+  timeZoneChanged_ = true;
+  saveEnabled_ = true;
+}
+
+bool PlayerForm::ButtonSaveClick() {
+  // The zone first, so the games of a player saved with it are read in the zone chosen.
+  if (timeZoneChanged_) {
+    SaveTimeZone();
+    timeZoneChanged_ = false;
+  }
+  bool changed = false;
+  if (aliasChanged_) {
+    changed = SavePlayer();
+    aliasChanged_ = false;
+  }
+  saveEnabled_ = false;
+  return changed;
+}
+
+bool PlayerForm::SavePlayer() {
+  if (alias_.empty() || alias_ == ShownAlias) return false;
+  const PreviousPlayerRow previous =
+      PlayerShown ? PreviousPlayerRow::Replaced : PreviousPlayerRow::Kept;
+  PlayerShown = false;
+  // A player the server does not know has been reported by the lookup; nothing changes.
+  if (!monitor_.SaveMonitoredPlayer(alias_, previous)) return false;
+  listFetched_ = true;
+  monitor_.Guarded([this] {
+    PlayerShown = db_.Players.Locate("current", true);
+    if (PlayerShown) ShowStoredPlayer();
+  });
+  return true;
+}
+
+void PlayerForm::SaveTimeZone() {
+  if (timeZoneIndex_ < 0 || timeZoneIndex_ >= static_cast<int>(kTimeZoneChoices.size())) return;
+  const TimeZoneChoice& choice = kTimeZoneChoices[static_cast<size_t>(timeZoneIndex_)];
+  monitor_.Guarded([&] { db_.SetTimeZone(choice.index, choice.hours, choice.minutes); });
+}
+
+bool PlayerForm::ButtonDeleteClick() {
+  const bool shown = PlayerShown;
+  if (shown) {
+    monitor_.DeleteMonitoredPlayer();
+    ShowNoPlayer();
+  }
+  PlayerShown = false;
+  return shown;
+}
+
+void PlayerForm::FormClose() {
+  if (PlayerShown && listFetched_) monitor_.RefillCurrentGames();
+  listFetched_ = false;
+}
+
+void PlayerForm::ShowStoredPlayer() {
+  const Table& players = db_.Players;
+  ShownAlias = players.Field("alies").AsText();
+  playerId_ = players.Field("player_id").AsText();
+  glicko_ = players.Field("score_glicko").AsText();
+  experience_ = players.Field("score_exp").AsText();
+}
+
+void PlayerForm::ShowNoPlayer() {
+  alias_.clear();
+  ShownAlias.clear();
+  playerId_.clear();
+  glicko_ = "0";
+  experience_ = "0";
+}
+
+}  // namespace tarn

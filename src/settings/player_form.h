@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+
+namespace tarn {
+
+class Monitor;
+class TFormDBMonitor;
+
+// The player window without its widgets: the monitored player by alias, his stored id and
+// scores, his deletion, and the time zone of the server times. Saving an alias makes that player
+// the monitored one at once, through the monitor; closing the window after such a Save fills
+// the current games afresh from his list. Every step runs inside the monitor's guard.
+class PlayerForm {
+ public:
+  PlayerForm(Monitor& monitor, TFormDBMonitor& db);
+
+  // The window handlers.
+  void FormShow();
+  void EditAliesKeyPress(const std::string& alias);
+  void ComboBoxTimeZoneChange(int index);
+  // Answers whether the monitored player changed.
+  bool ButtonSaveClick();
+  // Answers whether the monitored player changed.
+  bool ButtonDeleteClick();
+  void FormClose();
+
+  // What the window shows.
+  const std::string& Alias() const { return alias_; }
+  std::string GroupCaption() const { return "Player ID: " + playerId_; }
+  const std::string& Glicko() const { return glicko_; }
+  const std::string& Experience() const { return experience_; }
+  // The time zone's list position; -1 for none.
+  int TimeZoneIndex() const { return timeZoneIndex_; }
+  bool SaveEnabled() const { return saveEnabled_; }
+  bool DeleteEnabled() const { return PlayerShown; }
+
+  // A stored player is shown: found at show or saved, and not deleted since.
+  bool PlayerShown = false;
+  // The alias of the player last shown or saved; Save looks up only a different one.
+  std::string ShownAlias;
+
+ private:
+  // Answers whether the monitored player changed.
+  bool SavePlayer();
+  void SaveTimeZone();
+  void ShowStoredPlayer();
+  void ShowNoPlayer();
+
+  Monitor& monitor_;
+  TFormDBMonitor& db_;
+  std::string alias_;
+  std::string playerId_;
+  std::string glicko_ = "0";
+  std::string experience_ = "0";
+  int timeZoneIndex_ = -1;
+  bool saveEnabled_ = false;
+  bool aliasChanged_ = false;
+  bool timeZoneChanged_ = false;
+  // A Save of this showing fetched the shown player's list; only that list refills the games.
+  bool listFetched_ = false;
+};
+
+}  // namespace tarn
