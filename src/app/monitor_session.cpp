@@ -57,8 +57,8 @@ MonitorSession::MonitorSession(const SessionOptions& options, const Environment&
 
 MonitorSession::~MonitorSession() = default;
 
-bool MonitorSession::LoadTables() {
-  db_.FormCreate(dataDir_);
+bool MonitorSession::LoadTables(LastSearch lastSearch) {
+  db_.FormCreate(dataDir_, lastSearch);
   if (!EveryTableOpen(db_)) return false;
   if (demoFolder_) {
     db_.GlobalSettings.Edit();

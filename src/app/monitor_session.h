@@ -45,9 +45,10 @@ class MonitorSession {
   MonitorSession(const MonitorSession&) = delete;
   MonitorSession& operator=(const MonitorSession&) = delete;
 
-  // Loads the eight tables. False when one could not be opened (reported through the dialogs):
+  // Loads the eight tables (the last search's games only when asked). False when one could not
+  // be opened (reported through the dialogs):
   // running on without it would only add errors that follow from it.
-  bool LoadTables();
+  bool LoadTables(LastSearch lastSearch = LastSearch::Skip);
 
   // What a monitor of this session needs; `timeFormat` formats the times of its messages.
   MonitorServices Services(std::string timeFormat);

@@ -160,6 +160,9 @@ void PlayerGamesSearch::ShowPlayerInfo(const TXMLTarn& client) {
 
 void PlayerGamesSearch::StoreGames(TXMLTarn& client) {
   ListedGames listed = ReadListedGames(client);
+  // Every game is read: the server's document, several times the size of the rows it gave, is
+  // not needed by the narrowing searches that follow.
+  client.Document.reset();
   competitors_.clear();
   std::unordered_set<std::string> listedCompetitors;
   int running = 0;

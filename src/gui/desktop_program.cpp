@@ -19,7 +19,8 @@ namespace {
 // The tables alone in their browser: the same data folder, lock and loading as the main window,
 // and each command inside a monitor's guard as there, so changes reach disk at once.
 int RunTableBrowser(MonitorSession& session, MessageBoxDialogs& dialogs) {
-  if (!session.LoadTables()) {
+  // The browser shows every table as stored, the last search's games among them.
+  if (!session.LoadTables(LastSearch::Read)) {
     dialogs.ShowError(kRepairTableAdvice);
     return 1;
   }

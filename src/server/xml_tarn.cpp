@@ -153,7 +153,7 @@ void TXMLTarn::ClearGame() {
 
 void TXMLTarn::ReadGame(int index) {
   ClearGame();
-  if (GameCount <= 0 || index < 0 || index >= GameCount) return;
+  if (!Document || GameCount <= 0 || index < 0 || index >= GameCount) return;
   const ServerTimeZone zone = StoredTimeZone(context_.db);
   static const DateTime base = ParseServerDate(kTurnLimitBase, false, {});
 

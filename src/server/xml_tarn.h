@@ -50,8 +50,9 @@ class TXMLTarn {
   void LoadCurrentGamesSince(DateTime fromDate);
   void LoadAllGamesSince(DateTime fromDate);
 
-  // Fills Game from game element number index (0-based) of Document; an index out of range
-  // leaves Game empty. A missing or unconvertible attribute or child element throws.
+  // Fills Game from game element number index (0-based) of Document; an index out of range, or
+  // a Document let go, leaves Game empty. A missing or unconvertible attribute or child element
+  // throws.
   void ReadGame(int index);
   void ClearGame();
 

@@ -111,14 +111,16 @@ TFormDBMonitor::~TFormDBMonitor() {
   }
 }
 
-void TFormDBMonitor::FormCreate(const std::filesystem::path& dataDir) {
+void TFormDBMonitor::FormCreate(const std::filesystem::path& dataDir, LastSearch lastSearch) {
   const std::filesystem::path dbDir = std::filesystem::absolute(dataDir) / "db";
   std::error_code ignored;  // a folder that cannot be made shows in each table's error
   std::filesystem::create_directories(dbDir, ignored);
-  for (StoredTable& stored : tables_) LoadTable(stored, dbDir);
+  for (StoredTable& stored : tables_) {
+    LoadTable(stored, dbDir, stored.table != &PlayerGames || lastSearch == LastSearch::Read);
+  }
 }
 
-void TFormDBMonitor::LoadTable(StoredTable& stored, const std::filesystem::path& dbDir) {
+void TFormDBMonitor::LoadTable(StoredTable& stored, const std::filesystem::path& dbDir, bool read) {
   const TableDefinition& definition = *stored.definition;
   const std::filesystem::path file = dbDir / definition.fileName;
   stored.file.clear();
@@ -128,9 +130,13 @@ void TFormDBMonitor::LoadTable(StoredTable& stored, const std::filesystem::path&
     if (!std::filesystem::exists(file, error) && !error) {
       WriteTableFile(file, definition.name, definition.columns, definition.delivered);
     }
-    TableFileContent content =
-        ReadTableFile(file, definition.name, definition.columns, definition.idColumn);
-    stored.table->Load(std::move(content.rows), std::move(content.foreignColumns));
+    if (read) {
+      TableFileContent content =
+          ReadTableFile(file, definition.name, definition.columns, definition.idColumn);
+      stored.table->Load(std::move(content.rows), std::move(content.foreignColumns));
+    } else {
+      stored.table->Load({});
+    }
     stored.file = file;
   } catch (const TableFileError& error) {
     dialogs_.ShowError(error.what());

@@ -22,6 +22,12 @@ enum class MergeResult {
   OwnMoved = 3,         // only the own turn date changed
 };
 
+// Whether PlayerGames is read from its file when the tables load. It holds the games of the last
+// search only, and every start of the monitor and every new search empties it, so only the table
+// browser shows what it held; skipped, it starts empty and its file stays as it is until the
+// table changes, which spares every start the reading of a long history.
+enum class LastSearch { Read, Skip };
+
 // The store holder: the eight tables of the program, their files and the record operations
 // that write server records into them.
 class TFormDBMonitor {
@@ -33,7 +39,7 @@ class TFormDBMonitor {
   // delivered content first. A file that cannot be read is reported through Dialogs::ShowError
   // with "Cannot open file \"<path>\". <reason>"; that table stays closed for the run and is never
   // written; the other tables load normally.
-  void FormCreate(const std::filesystem::path& dataDir);
+  void FormCreate(const std::filesystem::path& dataDir, LastSearch lastSearch = LastSearch::Read);
 
   // Writes every table that changed since it was loaded or last saved (atomically).
   // Throws with a clear message when a file cannot be written; the old file stays intact.
@@ -75,7 +81,7 @@ class TFormDBMonitor {
     std::filesystem::path file;
   };
 
-  void LoadTable(StoredTable& stored, const std::filesystem::path& dbDir);
+  void LoadTable(StoredTable& stored, const std::filesystem::path& dbDir, bool read);
   void InsertGame(Table& games, const TS_CURRGAME& game);
   void UpdateGame(Table& games, const TS_CURRGAME& game);
   MergeResult MergeGame(Table& games, const TS_CURRGAME& game);

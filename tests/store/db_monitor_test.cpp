@@ -373,6 +373,28 @@ TEST_F(DbMonitorTest, ChangesComeBackInTheNextRun) {
   EXPECT_TRUE(games.Field("mentor_game").IsNull());
 }
 
+TEST_F(DbMonitorTest, TheLastSearchSkippedStartsEmptyAndItsFileStaysUntilTheTableChanges) {
+  TS_CURRGAME game;
+  game.game_id = 7;
+  Start().InsertPlayerGame(game);
+  End();
+  const std::string stored = ReadText(Db("playergames.cds"));
+
+  TFormDBMonitor skipping(dialogs_, clock_);
+  skipping.FormCreate(data_.Path(), LastSearch::Skip);
+  EXPECT_EQ(skipping.PlayerGames.RecordCount(), 0);
+  skipping.PlayerGames.DeleteAll();  // the start-up's emptying changes nothing
+  skipping.SaveChanges();
+  EXPECT_EQ(ReadText(Db("playergames.cds")), stored);
+
+  game.game_id = 8;
+  skipping.InsertPlayerGame(game);
+  skipping.Close();
+  Table& games = Start().PlayerGames;
+  ASSERT_EQ(games.RecordCount(), 1);
+  EXPECT_EQ(games.Field("game_id").AsInt(), 8);
+}
+
 TEST_F(DbMonitorTest, AFailedSaveKeepsTheOldFileAndWritesTheOthers) {
   TFormDBMonitor& db = Start();
   db.AppendPlayer(Player(5, "Five"));
