@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     date = PlayerGamesSearch::ReadFromDate(text);
   } catch (const std::runtime_error& error) {
-    Require(std::string(error.what()) == "'" + text + "' is not a valid date and time",
+    // A message is a C string: a text with a NUL in it is named up to there.
+    Require(text.find('\0') != std::string::npos ||
+                std::string(error.what()) == "'" + text + "' is not a valid date and time",
             "a refused from-date is named in the message");
     return 0;
   }
