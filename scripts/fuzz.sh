@@ -24,13 +24,17 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarn-fuzz.XXXXXX")
+# The targets that read files write each input to a temporary folder: in memory when the system
+# has one, as on a disk every input would wait for it.
+target_tmp=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && target_tmp=/dev/shm
 failed=()
 for target in "${targets[@]}"; do
   work="$scratch/$target"
   mkdir -p "$work/corpus"
   cp -R "$root/fuzz/corpus/$target/." "$work/corpus/"
   status=0
-  "$build/fuzz/fuzz_$target" "$work/corpus" -max_total_time="$seconds" -rss_limit_mb=2048 \
+  TMPDIR="$target_tmp" "$build/fuzz/fuzz_$target" "$work/corpus" -max_total_time="$seconds" -rss_limit_mb=2048 \
     -timeout=10 -print_final_stats=1 -artifact_prefix="$work/" >"$work/log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
   speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log")
