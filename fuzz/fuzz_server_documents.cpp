@@ -11,6 +11,8 @@
 #include "server/server_data_error.h"
 #include "server/xml_tarn.h"
 #include "store/db_monitor.h"
+#include "store/store_tables.h"
+#include "store/table_file.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -59,6 +61,28 @@ World& TheWorld() {
   return world;
 }
 
+// What the server sent reaches the table files and reads back from them as it was stored.
+void RequireStoredAsRead(const Table& table, const TableDefinition& definition) {
+  const TableRows rows = table.Rows();
+  TableFileContent again;
+  try {
+    again = ParseTableFileText(TableFileText(definition.name, definition.columns, rows),
+                               definition.name, definition.columns, definition.idColumn);
+  } catch (const TableFileError& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    Require(false, "a table written after a server document reads back");
+  }
+  for (size_t r = 0; r < rows.size() && r < again.rows.size(); ++r) {
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      if (rows[r][c] == again.rows[r][c]) continue;
+      std::fprintf(stderr, "%s row %zu column %s: stored '%s', read back '%s'\n",
+                   definition.name.c_str(), r + 1, definition.columns[c].name.c_str(),
+                   rows[r][c].AsText().c_str(), again.rows[r][c].AsText().c_str());
+    }
+  }
+  Require(again.rows == rows, "a table written after a server document reads back as it was");
+}
+
 void ReadEveryGame(World& world, TXMLTarn& client) {
   for (int i = -1; i <= client.GameCount; ++i) {
     try {
@@ -68,6 +92,7 @@ void ReadEveryGame(World& world, TXMLTarn& client) {
   }
   ListedGames listed = ReadListedGames(client);
   for (TS_CURRGAME& game : listed.games) world.db.MergeCurrentGame(std::move(game));
+  RequireStoredAsRead(world.db.CurrentGames, CurrentGamesDefinition());
 }
 
 void LoadTournamentsAllOrNothing(World& world, TXMLTarn& client) {
@@ -78,6 +103,7 @@ void LoadTournamentsAllOrNothing(World& world, TXMLTarn& client) {
   tournaments.Post();
   try {
     client.LoadTournaments();
+    RequireStoredAsRead(tournaments, TournamentsDefinition());
   } catch (const ServerDataError&) {
     Require(tournaments.RecordCount() == 1 && tournaments.Locate("tournament_id", 999),
             "a tournament list that failed left the stored tournaments as they were");
@@ -122,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       client->UpdatePlayers();
     } catch (const ServerDataError&) {
     }
+    RequireStoredAsRead(world.db.Players, PlayersDefinition());
     LoadTournamentsAllOrNothing(world, *client);
   }
   return 0;
