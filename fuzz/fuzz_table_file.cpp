@@ -22,17 +22,6 @@ const std::vector<const TableDefinition*>& Definitions() {
   return definitions;
 }
 
-bool SameRows(const TableRows& a, const TableRows& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t r = 0; r < a.size(); ++r) {
-    if (a[r].size() != b[r].size()) return false;
-    for (size_t c = 0; c < a[r].size(); ++c) {
-      if (a[r][c].Variant() != b[r][c].Variant()) return false;
-    }
-  }
-  return true;
-}
-
 void LoadAndWriteBack(const TableDefinition& definition, TableFileContent content) {
   Table table(definition.name, definition.columns, definition.indexes);
   table.Load(std::move(content.rows), std::move(content.foreignColumns));
@@ -50,7 +39,7 @@ void LoadAndWriteBack(const TableDefinition& definition, TableFileContent conten
   }
   Require(again.foreignColumns.size() == table.ForeignColumns().size(),
           "the foreign columns read back");
-  Require(SameRows(again.rows, rows), "the rows read back as they were written");
+  Require(again.rows == rows, "the rows read back as they were written");
 }
 
 }  // namespace
