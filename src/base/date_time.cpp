@@ -5,8 +5,6 @@
 namespace tarn {
 namespace {
 
-constexpr int64_t kMsPerDay = 86400000;
-
 struct Civil {
   int year, month, day;
 };

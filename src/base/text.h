@@ -21,6 +21,13 @@ std::optional<bool> ParseBoolText(std::string_view text);
 // Characters (code points) of a UTF-8 text; bytes that are not valid UTF-8 count one each.
 size_t CodePointCount(std::string_view text);
 
+// Length of the valid UTF-8 sequence at the start of the text (no overlong forms, no surrogates,
+// nothing beyond U+10FFFF); 0 when it is not one or the text is empty.
+size_t Utf8SequenceLength(std::string_view text);
+bool IsValidUtf8(std::string_view text);
+// The text with every byte that is not part of a valid UTF-8 sequence replaced by U+FFFD.
+std::string WithValidUtf8(std::string_view text);
+
 // The first `size` code points of a UTF-8 text; a code point is never split. Bytes that are not
 // valid UTF-8 count one each, so a malformed text is cut, never overrun.
 std::string CutToCodePoints(std::string_view text, int size);

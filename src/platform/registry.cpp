@@ -45,25 +45,34 @@ int HexDigit(char c) {
 
 // Reads Wine's escaped text from the start of `text` up to an unescaped `terminator`, and drops
 // what was read, terminator included. Escapes: \\ \" \] and the other C escapes, \x with up to four
-// hex digits of a UTF-16 unit, octal with up to three digits. Nothing when the text ends first.
+// hex digits of a UTF-16 unit, octal with up to three digits. A surrogate that is not one half of
+// a pair becomes U+FFFD, as Windows converts it, so the text stays UTF-8. Nothing when the text
+// ends first.
 std::optional<std::string> TakeEscaped(std::string_view& text, char terminator) {
+  constexpr char32_t kReplacement = 0xFFFD;
   std::string out;
   char16_t highSurrogate = 0;
+  auto endPair = [&] {
+    if (highSurrogate != 0) AppendUtf8(out, kReplacement);
+    highSurrogate = 0;
+  };
   auto putUnit = [&](char32_t unit) {
-    if (unit >= 0xD800 && unit < 0xDC00) {
-      highSurrogate = static_cast<char16_t>(unit);
+    if (highSurrogate != 0 && unit >= 0xDC00 && unit < 0xE000) {
+      AppendUtf8(out, 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
+      highSurrogate = 0;
       return;
     }
-    if (highSurrogate != 0 && unit >= 0xDC00 && unit < 0xE000) {
-      unit = 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00);
+    endPair();
+    if (unit >= 0xD800 && unit < 0xDC00) {
+      highSurrogate = static_cast<char16_t>(unit);
+    } else {
+      AppendUtf8(out, unit >= 0xDC00 && unit < 0xE000 ? kReplacement : unit);
     }
-    highSurrogate = 0;
-    AppendUtf8(out, unit);
   };
   size_t i = 0;
   while (i < text.size() && text[i] != terminator) {
     if (text[i] != '\\' || i + 1 == text.size()) {
-      highSurrogate = 0;
+      endPair();
       out += text[i++];
       continue;
     }
@@ -85,11 +94,16 @@ std::optional<std::string> TakeEscaped(std::string_view& text, char terminator) 
         unit = unit * 8 + static_cast<char32_t>(text[i++] - '0');
       }
       putUnit(unit);
+    } else if (static_cast<unsigned char>(c) >= 0x80) {
+      // An escaped byte of a UTF-8 sequence stays a byte of it.
+      endPair();
+      out += c;
     } else {
       putUnit(static_cast<unsigned char>(c));
     }
   }
   if (i == text.size()) return std::nullopt;
+  endPair();
   text.remove_prefix(i + 1);
   return out;
 }

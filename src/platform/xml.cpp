@@ -5,9 +5,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/http.h"
 
 namespace tarn {
+
+namespace {
+
+// The parser passes the bytes of a UTF-8 document through as they come. A stray byte would reach
+// the tables and come back from their files as U+FFFD, so that a stored alias or name would no
+// longer be what the server sent; it becomes U+FFFD here already. A document the parser reads in
+// another encoding (by its byte order mark or declaration) is converted by the parser itself.
+bool ReadAsUtf8(const std::string& text) {
+  pugi::xml_document probe;
+  return probe.load_buffer(text.data(), text.size(), pugi::parse_minimal, pugi::encoding_auto)
+             .encoding == pugi::encoding_utf8;
+}
+
+}  // namespace
 
 struct XmlDocument::Impl {
   // The parser's names and values point into this text.
@@ -80,6 +95,7 @@ XmlDocument::~XmlDocument() = default;
 std::shared_ptr<const XmlDocument> XmlDocument::Parse(std::string text) {
   std::shared_ptr<XmlDocument> doc(new XmlDocument());
   Impl& impl = *doc->impl_;
+  if (!IsValidUtf8(text) && ReadAsUtf8(text)) text = WithValidUtf8(text);
   impl.text = std::move(text);
   pugi::xml_parse_result result = impl.document.load_buffer_inplace(
       impl.text.data(), impl.text.size(), pugi::parse_default, pugi::encoding_auto);

@@ -49,6 +49,13 @@ TEST_F(WineRegistryTest, StringValuesAreUnescapedAndDrivePathsLeadIntoThePrefix)
       {R"("Tarn Frontlines"="\\\\server\\share \"q\"")", R"(\\server\share "q")"},
       {R"("Tarn Frontlines"="C:\\Spiele\\\xc4\x4e2d\xd83d\xde00")",
        driveC + "/Spiele/\xC3\x84\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+      // A surrogate without its other half, or an escaped byte of a UTF-8 sequence, leaves the
+      // value UTF-8.
+      {R"("Tarn Frontlines"="C:\\\Ax\xde00")", driveC + "/Ax\xEF\xBF\xBD"},
+      {R"("Tarn Frontlines"="C:\\\xde00\xd83dx\xd83d\x41\xd83d")",
+       driveC + "/\xEF\xBF\xBD\xEF\xBF\xBDx\xEF\xBF\xBD"
+                "A\xEF\xBF\xBD"},
+      {"\"Tarn Frontlines\"=\"C:\\\\\\\xC3\xA4\"", driveC + "/\xC3\xA4"},
       {R"("Tarn Frontlines"="")", ""},
       {R"("Tarn Frontlines"=dword:00000001)", ""},
       {R"("Tarn Frontlines"="C:\\broken)", ""},

@@ -41,6 +41,27 @@ TEST(XmlDocumentTest, AttributesKeepTextAndEscapes) {
   EXPECT_EQ(player.Attribute("Alias"), std::nullopt);
 }
 
+TEST(XmlDocumentTest, TextsAreAlwaysUtf8) {
+  struct Case {
+    std::string document;
+    std::string alias;
+  };
+  const Case cases[] = {
+      // A stray byte of a UTF-8 document is the replacement character, the rest as it came.
+      {"<p alias='\xFF\xFF\xFF\xFF"
+       "a \xC3\xA4\xED\xA0\x80'/>",
+       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+       "a \xC3\xA4\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      // A document in another encoding is converted.
+      {"<?xml version='1.0' encoding='ISO-8859-1'?><p alias='\xE4'/>", "\xC3\xA4"},
+      {std::string("\xFF\xFE<\0p\0 \0a\0l\0i\0a\0s\0=\0'\0\xE4\0'\0/\0>\0", 30), "\xC3\xA4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alias);
+    EXPECT_EQ(XmlDocument::Parse(c.document)->Root().Attribute("alias"), c.alias);
+  }
+}
+
 TEST(XmlDocumentTest, OwnTextIsTheElementsTextWithoutItsChildren) {
   const struct {
     const char* document;

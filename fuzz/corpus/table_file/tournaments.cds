@@ -1,0 +1,15 @@
+{"table": "Tournaments", "version": 1,
+ "columns": [
+  {"name":"tournament_id","type":"integer"},
+  {"name":"start_date","type":"datetime"},
+  {"name":"accept_players","type":"integer"},
+  {"name":"status","type":"integer"},
+  {"name":"tournament_name","type":"text","size":120},
+  {"name":"moderator1_id","type":"integer"},
+  {"name":"moderator1_alias","type":"text","size":60},
+  {"name":"moderator2_id","type":"integer"},
+  {"name":"moderator2_alias","type":"text","size":60},
+  {"name":"last_updated","type":"datetime"},
+  {"name":"default_win_score","type":"smallint"},
+  {"name":"type","type":"text","size":20}],
+ "rows": []}
