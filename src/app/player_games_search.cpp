@@ -120,6 +120,8 @@ void PlayerGamesSearch::ButtonSearchPlayerClick(const PlayerGamesQuery& query) {
     std::unique_ptr<TXMLTarn> client =
         TXMLTarn::Create(context_, query.alias, mode, fromDate.value_or(DateTime()));
     if (!client->LookupFailure.empty()) return;
+    // A grid over the games follows thousands of deletions as one change.
+    const TableBatch batch(context_.db.PlayerGames);
     context_.db.PlayerGames.SetFiltered(false);
     context_.db.PlayerGames.DeleteAll();
     searchClient_ = std::move(client);
@@ -197,6 +199,8 @@ std::string PlayerGamesSearch::FilterText(const PlayerGamesQuery& query) const {
 void PlayerGamesSearch::FilterPlayerGames(TXMLTarn& client, bool isNew,
                                           const PlayerGamesQuery& query) {
   Table& games = context_.db.PlayerGames;
+  // A grid over the games follows thousands of merges and the new filter as one change.
+  const TableBatch batch(games);
   games.SetFiltered(false);
   if (isNew) StoreGames(client);
   games.SetIndexName("GameIdIndex");

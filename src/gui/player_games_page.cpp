@@ -8,6 +8,7 @@
 #include "gui/pictures.h"
 #include "gui/table_grid.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "store/db_monitor.h"
 
 namespace tarn {
@@ -118,6 +119,9 @@ void PlayerGamesPage::ButtonSearchPlayerClick() {
   ShowCompetitors();
   ShowLabels();
   ButtonSearchPlayer->setText(caption);
+  // A search of a long history leaves tens of MB free (the server's document, the games read
+  // from it, the table file's text) that the window, idle in the tray for days, would keep.
+  ReturnFreedMemory();
 }
 
 void PlayerGamesPage::CBTodayClick() {

@@ -332,6 +332,8 @@ void TableModel::Reset() {
   change_ = Change::Reset;
   beginResetModel();
   rows_ = CursorRows();
+  inserting_ =
+      editing_ != Editing::None && cursor_.Active() && cursor_.State() == EditState::Insert;
   change_ = Change::None;
   endResetModel();
 }

@@ -41,6 +41,7 @@ struct Cursor::Impl final : RowListener {
   int changingPos = -1;
   std::vector<TableObserver*> observers;
   int reportedPos = -1;
+  bool batchChanged = false;  // a change the observers were not told of, inside a batch
 
   bool Visible(RowId row) const {
     return data.IsLive(row) && !(self.filtered_ && filter && !filter->Matches(data.Cells(row)));
@@ -84,10 +85,28 @@ struct Cursor::Impl final : RowListener {
     visibleValid = false;
     currentPosValid = false;
     if (observers.empty()) return;
+    if (data.InBatch()) {
+      batchChanged = true;
+      return;
+    }
     Sync();
     for (TableObserver* o : observers) o->Reset();
     reportedPos = -2;
     ReportCurrent();
+  }
+  // Tells the observers of a change, or, inside a batch, that there was one.
+  template <class Call>
+  void Tell(Call call) {
+    if (data.InBatch()) {
+      batchChanged = true;
+      return;
+    }
+    for (TableObserver* o : observers) call(*o);
+  }
+  void BatchEnded() override {
+    if (!batchChanged) return;
+    batchChanged = false;
+    Invalidate();
   }
 
   int CurrentPos() {
@@ -118,7 +137,7 @@ struct Cursor::Impl final : RowListener {
     const int pos = CurrentPos();
     if (pos == reportedPos) return;
     reportedPos = pos;
-    for (TableObserver* o : observers) o->CurrentMoved(pos);
+    Tell([pos](TableObserver& o) { o.CurrentMoved(pos); });
   }
   void InsertVisible(int pos, RowId row) {
     visible.insert(visible.begin() + pos, row);
@@ -137,7 +156,7 @@ struct Cursor::Impl final : RowListener {
     if (wasInserting) ReportInserting(false);
   }
   void ReportInserting(bool inserting) {
-    for (TableObserver* o : observers) o->InsertingChanged(inserting);
+    Tell([inserting](TableObserver& o) { o.InsertingChanged(inserting); });
   }
   void PostPending() {
     if (self.state_ != EditState::Browse) self.Post();
@@ -150,7 +169,7 @@ struct Cursor::Impl final : RowListener {
     const int pos = LowerBound(row);
     InsertVisible(pos, row);
     if (current == kNoRow) MoveTo(pos);
-    for (TableObserver* o : observers) o->RowInserted(pos);
+    Tell([pos](TableObserver& o) { o.RowInserted(pos); });
     ReportCurrent();
   }
   void RowAboutToChange(RowId row) override {
@@ -168,15 +187,15 @@ struct Cursor::Impl final : RowListener {
     const int newPos = Visible(row) ? LowerBound(row) : -1;
     if (oldPos >= 0 && oldPos == newPos) {
       InsertVisible(newPos, row);
-      for (TableObserver* o : observers) o->RowChanged(newPos);
+      Tell([newPos](TableObserver& o) { o.RowChanged(newPos); });
     } else {
       if (oldPos >= 0) {
         if (row == current && newPos < 0) MoveNear(oldPos);
-        for (TableObserver* o : observers) o->RowRemoved(oldPos);
+        Tell([oldPos](TableObserver& o) { o.RowRemoved(oldPos); });
       }
       if (newPos >= 0) {
         InsertVisible(newPos, row);
-        for (TableObserver* o : observers) o->RowInserted(newPos);
+        Tell([newPos](TableObserver& o) { o.RowInserted(newPos); });
       }
     }
     ReportCurrent();
@@ -189,7 +208,7 @@ struct Cursor::Impl final : RowListener {
     if (pos < 0) return;
     EraseVisible(pos);
     if (row == current) MoveNear(pos);
-    for (TableObserver* o : observers) o->RowRemoved(pos);
+    Tell([pos](TableObserver& o) { o.RowRemoved(pos); });
     ReportCurrent();
   }
   void RowsReset() override {
@@ -449,6 +468,10 @@ void Cursor::SetFiltered(bool on) {
   filtered_ = on;
   impl_->Invalidate();
 }
+
+TableBatch::TableBatch(Cursor& table) : data_(table.data_) { data_->BeginBatch(); }
+
+TableBatch::~TableBatch() { data_->EndBatch(); }
 
 void Cursor::AddObserver(TableObserver* observer) {
   impl_->observers.push_back(observer);

@@ -28,6 +28,7 @@ class TableObserver {
 };
 
 class TableData;
+class TableBatch;
 
 // A view of a table's rows with its own current row, edit buffer, order and filter.
 // The table itself is one; CreateCursor gives independent further ones over the same rows.
@@ -89,6 +90,7 @@ class Cursor {
   void RemoveObserver(TableObserver* observer);
 
  protected:
+  friend class TableBatch;
   std::shared_ptr<TableData> data_;
 
  private:
@@ -97,6 +99,20 @@ class Cursor {
   EditState state_ = EditState::Browse;
   std::string filterText_;
   bool filtered_ = false;
+};
+
+// While one lives, the changes of a table's rows reach the observers of its cursors as one reset
+// at its end, not row by row: a grid follows a merge or deletion of thousands of rows at the
+// cost of one. The cursors themselves stay up to date throughout. Batches nest.
+class TableBatch {
+ public:
+  explicit TableBatch(Cursor& table);
+  ~TableBatch();
+  TableBatch(const TableBatch&) = delete;
+  TableBatch& operator=(const TableBatch&) = delete;
+
+ private:
+  std::shared_ptr<TableData> data_;
 };
 
 // A table: its columns, named indexes and rows, plus its own cursor.

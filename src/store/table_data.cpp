@@ -138,6 +138,10 @@ const std::vector<RowId>* TableData::RowsHolding(int column, const Value& key) {
   return index->Find(key);
 }
 
+void TableData::EndBatch() {
+  if (batchDepth_ > 0 && --batchDepth_ == 0) Tell([](RowListener& l) { l.BatchEnded(); });
+}
+
 void TableData::AddListener(RowListener* listener) { listeners_.push_back(listener); }
 
 void TableData::RemoveListener(RowListener* listener) {

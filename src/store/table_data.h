@@ -20,6 +20,8 @@ class RowListener {
   virtual void RowChangeDone(RowId row) = 0;
   virtual void RowAboutToBeRemoved(RowId row) = 0;
   virtual void RowsReset() = 0;
+  // The outermost batch of changes ended (see BeginBatch).
+  virtual void BatchEnded() = 0;
 
  protected:
   ~RowListener() = default;
@@ -68,6 +70,12 @@ class TableData {
   bool Changed() const { return changed_; }
   void MarkSaved() { changed_ = false; }
 
+  // Between these, cursors keep their rows up to date but their observers hear of the changes
+  // only at the end, as one reset: a grid follows a merge of thousands of rows at the cost of
+  // one. Batches nest.
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+  bool InBatch() const { return batchDepth_ > 0; }
   void AddListener(RowListener* listener);
   void RemoveListener(RowListener* listener);
 
@@ -90,6 +98,7 @@ class TableData {
   std::vector<bool> live_;
   std::vector<std::unique_ptr<ValueIndex>> valueIndexes_;  // per column, null until used
   std::vector<RowListener*> listeners_;
+  int batchDepth_ = 0;
 };
 
 }  // namespace tarn
