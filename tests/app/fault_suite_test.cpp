@@ -189,9 +189,9 @@ struct RequestCase {
   // Sends the request as the program does; false when it failed.
   std::function<bool(Desk&)> send{};
   // What the message of a failed request names: the request, or what it was for.
-  const char* naming = "";
+  std::string naming{};
   // What the message of an answer missing an attribute names instead: the element and attribute.
-  const char* namingMissing = "";
+  std::string namingMissing{};
   // The game lists of a search keep the games that could be read when one could not: the rows of
   // that game (the first of the list) may go, every other row is whole.
   bool keepsReadableGames = false;
@@ -245,25 +245,28 @@ std::vector<RequestCase> RequestCases() {
   const auto earlierReplay = [](Desk& d) {
     testing::WriteText(d.Launcher().ReplayFileName(kReplayGame), "earlier replay");
   };
-  const char* const playerMissing = "<player> element without the attribute 'add_info'";
+  const auto playerMissing = [](const std::string& query) {
+    return query +
+           " cannot be read: The server sent a <player> element without the attribute 'add_info'";
+  };
 
   return {
       {.name = "player by alias (player ALIAS)",
        .faultKey = sim::XmlModeKey("player_info"),
        .send = [](Desk& d) { return d.monitor.SaveMonitoredPlayer("gamma"); },
        .naming = "mode=player_info&user_name=gamma",
-       .namingMissing = playerMissing},
+       .namingMissing = playerMissing("mode=player_info&user_name=gamma")},
       {.name = "player by alias (the lookup of a check, as at start-up)",
        .faultKey = sim::XmlModeKey("player_info"),
        .prepare = [](Desk& d) { d.monitor.ServerClient.reset(); },
        .send = [](Desk& d) { return d.monitor.Check(); },
        .naming = "mode=player_info&user_name=alpha",
-       .namingMissing = playerMissing},
+       .namingMissing = playerMissing("mode=player_info&user_name=alpha")},
       {.name = "player by id (the players refresh)",
        .faultKey = sim::XmlModeKey("player_info"),
        .send = [](Desk& d) { return d.monitor.UpdatePlayers(); },
        .naming = "mode=player_info&user_id=",
-       .namingMissing = playerMissing},
+       .namingMissing = playerMissing("mode=player_info&user_id=42")},
       {.name = "current games (a check)",
        .faultKey = sim::XmlModeKey("games_current"),
        .send = [](Desk& d) { return d.monitor.Check(); },
@@ -281,7 +284,8 @@ std::vector<RequestCase> RequestCases() {
              return d.monitor.Tournaments(true, names);
            },
        .naming = "mode=tournament_list",
-       .namingMissing = "<tournament> element without the attribute 'status'"},
+       .namingMissing = "mode=tournament_list cannot be read: The server sent a <tournament> "
+                        "element without the attribute 'status'"},
       {.name = "replay preparation",
        .faultKey = sim::kReplayPreparationPath,
        .prepare = earlierReplay,
@@ -338,7 +342,7 @@ TEST(FaultSuiteTest, EveryRequestSurvivesEveryServerFailure) {
 
       // The user is told what failed, in one message naming the request and the failure.
       const bool missing = failure.failure == Failure::MissingAttribute;
-      const std::string naming = missing ? request.namingMissing : request.naming;
+      const std::string& naming = missing ? request.namingMissing : request.naming;
       const bool keepsReadable = missing && request.keepsReadableGames;
       if (!keepsReadable) {
         EXPECT_FALSE(sent) << "a failure reported as success";
