@@ -152,6 +152,40 @@ SimResponse AnswerHomePage(const World& world) {
   return {200, "text/html; charset=utf-8", std::move(body)};
 }
 
+std::string WithoutAnAttribute(std::string document) {
+  // The position of the next element's start tag from `from`, past declarations, comments and
+  // end tags.
+  const auto nextStartTag = [&document](size_t from) {
+    for (size_t at = document.find('<', from); at != std::string::npos;
+         at = document.find('<', at + 1)) {
+      if (at + 1 < document.size() &&
+          std::string_view("?!/").find(document[at + 1]) == std::string_view::npos) {
+        return at;
+      }
+    }
+    return std::string::npos;
+  };
+  const size_t root = nextStartTag(0);
+  if (root == std::string::npos) return document;
+  const size_t rootEnd = document.find('>', root);
+  // A root written <root/> has no children.
+  if (rootEnd == std::string::npos || document[rootEnd - 1] == '/') return document;
+  const size_t element = nextStartTag(rootEnd);
+  if (element == std::string::npos) return document;
+  // Values are written escaped, so neither '>' nor '"' occurs inside one.
+  const size_t tagEnd = document.find('>', element);
+  if (tagEnd == std::string::npos) return document;
+  const size_t closingQuote = document.rfind('"', tagEnd);
+  if (closingQuote == std::string::npos || closingQuote < element) return document;
+  const size_t openingQuote = document.rfind('"', closingQuote - 1);
+  const size_t nameStart = document.rfind(' ', openingQuote);
+  if (openingQuote <= element || nameStart == std::string::npos || nameStart < element) {
+    return document;
+  }
+  document.erase(nameStart, closingQuote + 1 - nameStart);
+  return document;
+}
+
 SimResponse ErrorPageAnswer() { return Xml("<error code=\"500\">Internal server error</error>"); }
 
 std::string_view EndlessGameList::Next() {

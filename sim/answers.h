@@ -42,6 +42,11 @@ SimResponse AnswerHomePage(const World& world);
 // What some servers send in place of a document: status 200 with an <error> root.
 SimResponse ErrorPageAnswer();
 
+// The document with the last attribute of the first element inside its root left out, so a
+// client that reads an attribute without checking it is there is caught. A text without such an
+// element (a plain-text answer, a root without children) is returned as it is.
+std::string WithoutAnAttribute(std::string document);
+
 // A game list that never ends: each call gives the next piece, the document's start first.
 class EndlessGameList {
  public:

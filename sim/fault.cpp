@@ -14,15 +14,19 @@ struct BodyName {
 };
 
 constexpr BodyName kBodyNames[] = {
-    {"malformed", Fault::Body::Malformed},      {"truncated", Fault::Body::Truncated},
-    {"closed", Fault::Body::ClosedConnection},  {"error_page", Fault::Body::ErrorPage},
-    {"other_player", Fault::Body::OtherPlayer}, {"extra_player", Fault::Body::ExtraPlayer},
+    {"malformed", Fault::Body::Malformed},
+    {"truncated", Fault::Body::Truncated},
+    {"closed", Fault::Body::ClosedConnection},
+    {"error_page", Fault::Body::ErrorPage},
+    {"other_player", Fault::Body::OtherPlayer},
+    {"extra_player", Fault::Body::ExtraPlayer},
     {"endless", Fault::Body::Endless},
+    {"missing_attribute", Fault::Body::MissingAttribute},
 };
 
 constexpr const char* kKnownFaults =
     "delay:MS, status:CODE, slow:BYTES, malformed, truncated, closed, error_page, "
-    "other_player, extra_player, endless";
+    "other_player, extra_player, endless, missing_attribute";
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 

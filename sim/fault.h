@@ -27,6 +27,7 @@ struct Fault {
     OtherPlayer,       // player_info: the next player of the world in place of each one asked
     ExtraPlayer,       // player_info: the players asked and one more
     Endless,           // <games>, then <game/> elements until the client or the server stops
+    MissingAttribute,  // the first element inside the root without its last attribute
   };
   std::chrono::milliseconds delay{0};
   int status = 0;  // 0 keeps the answer's own status
@@ -61,6 +62,7 @@ class FaultError : public std::runtime_error {
 //   other_player         player_info answers with the next player of the world instead
 //   extra_player         player_info answers with the players asked and one more
 //   endless              a game list that never ends
+//   missing_attribute    the first element inside the root lacks its last attribute
 // For example "delay:3000,status:503" or "endless,slow:200".
 std::string ParseFaultKey(std::string_view text);
 Fault ParseFault(std::string_view text);

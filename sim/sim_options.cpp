@@ -50,7 +50,7 @@ const char* const kSimUsage =
     "            /tarn/prokladko/xml_server_v2.php, /tarn/get_replay.php, /tarn/gamereplays/, /\n"
     "      KIND  one or more of delay:MS, status:CODE, slow:BYTES (a second), joined by \",\",\n"
     "            and at most one of malformed, truncated, closed, error_page, other_player,\n"
-    "            extra_player, endless\n"
+    "            extra_player, endless, missing_attribute\n"
     "      e.g.  --fault mode=player_info=other_player --fault /tarn/gamereplays/=slow:2000\n";
 
 SimOptions ParseSimOptions(const std::vector<std::string>& args) {

@@ -68,6 +68,7 @@ PlayerAnswer PlayersFor(Fault::Body body) {
 SimResponse Spoilt(SimResponse response, Fault::Body body) {
   if (body == Fault::Body::ErrorPage) return ErrorPageAnswer();
   if (body == Fault::Body::Malformed) response.body += "</broken>\n";
+  if (body == Fault::Body::MissingAttribute) response.body = WithoutAnAttribute(response.body);
   return response;
 }
 

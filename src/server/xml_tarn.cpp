@@ -31,6 +31,17 @@ XmlElement RequiredChild(const XmlElement& parent, int index, int gameIndex) {
   return child;
 }
 
+// Reads the elements of one answer; an element that cannot be read is told with the request it
+// came in, since the element alone does not say which of the requests sent it.
+template <class Read>
+auto ReadAnswer(const std::string& url, Read read) {
+  try {
+    return read();
+  } catch (const ServerDataError& error) {
+    throw ServerDataError("The answer to " + url + " cannot be read: " + error.what());
+  }
+}
+
 // Whole hours of a time of day, halves going to the even neighbour.
 int32_t RoundedHours(DateTime t) {
   const DateTime::Fields f = t.ToFields();
@@ -54,15 +65,18 @@ std::unique_ptr<TXMLTarn> TXMLTarn::Create(ServerContext context, const std::str
   std::unique_ptr<TXMLTarn> client(new TXMLTarn(std::move(context)));
   const ServerContext& ctx = client->context_;
   std::string cause;
-  const std::shared_ptr<const XmlDocument> doc = client->TryLoad(
-      client->Url(ctx.host, "mode=player_info&user_name=" + EncodeQueryValue(alias)), cause);
+  const std::string url =
+      client->Url(ctx.host, "mode=player_info&user_name=" + EncodeQueryValue(alias));
+  const std::shared_ptr<const XmlDocument> doc = client->TryLoad(url, cause);
   if (!doc) {
     client->ShowNotAllowed(cause);
     client->LookupFailure = cause;
     return client;
   }
   TS_PLAYER player;
-  if (doc->Root().ChildCount() > 0) player = client->ReadPlayer(doc->Root().Child(0));
+  if (doc->Root().ChildCount() > 0) {
+    player = ReadAnswer(url, [&] { return client->ReadPlayer(doc->Root().Child(0)); });
+  }
   // Id 0 is what callers take for "not read"; an answer that carries it names no player.
   if (player.player_id == 0) {
     ctx.dialogs.ShowMessage("Player " + alias + " not found");
@@ -268,16 +282,20 @@ bool TXMLTarn::UpdatePlayers() {
       ids += std::to_string(id);
     }
     std::string cause;
-    const std::shared_ptr<const XmlDocument> doc =
-        TryLoad(Url(context_.host, "mode=player_info&user_id=" + ids), cause);
+    const std::string url = Url(context_.host, "mode=player_info&user_id=" + ids);
+    const std::shared_ptr<const XmlDocument> doc = TryLoad(url, cause);
     if (!doc) {
       ShowNotAllowed(cause);
       complete = false;
       continue;
     }
-    const XmlElement root = doc->Root();
-    for (int c = 0; c < root.ChildCount(); ++c) {
-      TS_PLAYER player = ReadPlayer(root.Child(c));
+    const std::vector<TS_PLAYER> answered = ReadAnswer(url, [&] {
+      std::vector<TS_PLAYER> read;
+      const XmlElement root = doc->Root();
+      for (int c = 0; c < root.ChildCount(); ++c) read.push_back(ReadPlayer(root.Child(c)));
+      return read;
+    });
+    for (TS_PLAYER player : answered) {
       // Only the row of the very player answered is his: a server that answers with someone
       // else, or with one player more, must not turn other rows into copies of him.
       if (!asked.contains(player.player_id) || !players.Locate("player_id", player.player_id)) {
@@ -356,22 +374,26 @@ TS_TOURNAMENT TXMLTarn::ReadTournament(const XmlElement& element,
 }
 
 void TXMLTarn::LoadTournaments() {
-  const std::shared_ptr<const XmlDocument> doc = Load(Url(context_.host, "mode=tournament_list"));
+  const std::string url = Url(context_.host, "mode=tournament_list");
+  const std::shared_ptr<const XmlDocument> doc = Load(url);
   if (!doc) {
     context_.dialogs.ShowMessage("Error to load XML from " + context_.host);
     return;
   }
   // The whole list is read before the table is touched, so a broken element leaves the stored
   // tournaments as they were instead of a half-replaced list.
-  std::vector<TS_TOURNAMENT> tournaments;
-  const XmlElement root = doc->Root();
-  for (int c = 0; c < root.ChildCount(); ++c) {
-    const XmlElement element = root.Child(c);
-    const int32_t id = AttributeReader(element, {}).Int("id");
-    std::string fixedName;
-    if (FixedTournamentName(id, fixedName) < 0) continue;
-    tournaments.push_back(ReadTournament(element, fixedName));
-  }
+  const std::vector<TS_TOURNAMENT> tournaments = ReadAnswer(url, [&] {
+    std::vector<TS_TOURNAMENT> read;
+    const XmlElement root = doc->Root();
+    for (int c = 0; c < root.ChildCount(); ++c) {
+      const XmlElement element = root.Child(c);
+      const int32_t id = AttributeReader(element, {}).Int("id");
+      std::string fixedName;
+      if (FixedTournamentName(id, fixedName) < 0) continue;
+      read.push_back(ReadTournament(element, fixedName));
+    }
+    return read;
+  });
 
   context_.db.Tournaments.DeleteAll();
   for (const TS_TOURNAMENT& t : tournaments) context_.db.AppendTournament(t);

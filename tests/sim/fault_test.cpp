@@ -31,6 +31,7 @@ TEST(FaultTextTest, ReadsEveryKindAndCombinations) {
       {"other_player", {.body = Fault::Body::OtherPlayer}},
       {"extra_player", {.body = Fault::Body::ExtraPlayer}},
       {"endless", {.body = Fault::Body::Endless}},
+      {"missing_attribute", {.body = Fault::Body::MissingAttribute}},
       {"endless,slow:200", {.body = Fault::Body::Endless, .bytesPerSecond = 200}},
       {"status:500,delay:0,truncated,slow:1",
        {.status = 500, .body = Fault::Body::Truncated, .bytesPerSecond = 1}},

@@ -270,6 +270,21 @@ TEST_F(SimServerTest, NewFaultsAnswerAsTheySayFromCodeAndFromAScenarioFile) {
                                                  "<games>\n<game id=\"1\" "));
          EXPECT_THAT(text, HasSubstr("\"/>\n<game id=\"5000\" "));
        }},
+      {"mode=games_current",
+       "missing_attribute",
+       XmlModeKey("games_current"),
+       {.body = Fault::Body::MissingAttribute},
+       [&](const SimServer& server) {
+         // Only the first game lacks its last attribute; everything else is as always.
+         const std::string games = "mode=games_current&user_id=1001";
+         const std::vector<std::string> tourney = ColumnAt(server.BaseUrl(), games, "tourney");
+         ASSERT_GE(tourney.size(), 2u);
+         EXPECT_EQ(tourney[0], "(none)");
+         EXPECT_THAT(std::vector(tourney.begin() + 1, tourney.end()),
+                     ::testing::Each(::testing::Ne("(none)")));
+         EXPECT_THAT(ColumnAt(server.BaseUrl(), games, "passiveRemainingTime"),
+                     ::testing::Each(::testing::Ne("(none)")));
+       }},
   };
   const std::string demo = ReadText(TARN_SIM_SCENARIO_DIR "/demo.json");
   testing::TempDir dir;
