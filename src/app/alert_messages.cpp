@@ -53,6 +53,12 @@ void AlertMessages::DeleteShown() {
   }
 }
 
+void AlertMessages::DropOldest() {
+  if (messages_.Count() == 0) return;
+  messages_.Delete(0);
+  selected_ = std::min(std::max(selected_ - 1, 1), messages_.Count());
+}
+
 AlertMessageWriter::AlertMessageWriter(AlertMessages& window, int& messageCount,
                                        std::string timeFormat)
     : window_(window), messageCount_(messageCount), timeFormat_(std::move(timeFormat)) {}
@@ -85,6 +91,10 @@ void AlertMessageWriter::AddGameMessage(GameMessageKind kind, DateTime now, std:
   message.AppendLine(std::string(kAlertSeparatorLine));
   message.AppendLine("with " + std::string(competitor) + " on " + std::string(mapName));
   messageCount_ += 1;
+  if (window_.Messages().Count() > kKeptAlertMessages) {
+    window_.DropOldest();
+    messageCount_ -= 1;
+  }
 }
 
 std::string OneLineText(const TAlertMessage& message) {

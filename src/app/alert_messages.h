@@ -82,6 +82,8 @@ class AlertMessages {
   void Close();
   // The delete button: removes the shown message; removing the last one closes the window.
   void DeleteShown();
+  // Removes the oldest message to make room; the message shown stays shown while it is kept.
+  void DropOldest();
 
  private:
   TAlertMessages messages_;
@@ -93,6 +95,10 @@ class AlertMessages {
 
 enum class GameMessageKind { New, Updated, Finished };
 
+// The messages a monitor keeps: a program left running for months would otherwise gather every
+// announcement it ever made. Older ones give way to new ones.
+inline constexpr int kKeptAlertMessages = 1000;
+
 // Writes the monitor's messages and keeps the owner's message counter in step with them.
 class AlertMessageWriter {
  public:
@@ -101,7 +107,8 @@ class AlertMessageWriter {
 
   // Replaces every message with the result of a full reload, and shows it.
   void AddSummary(DateTime now, int newGames, int updatedGames, int finishedGames);
-  // Adds one game's message at the end; showing is left to the caller, once per check.
+  // Adds one game's message at the end, the oldest giving way beyond kKeptAlertMessages; showing
+  // is left to the caller, once per check.
   void AddGameMessage(GameMessageKind kind, DateTime now, std::string_view side,
                       std::string_view competitor, std::string_view mapName);
 

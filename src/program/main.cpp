@@ -45,6 +45,11 @@ int main(int argc, char** argv) {
     std::cout << tarn::UsageText();
     return 0;
   }
+#ifdef SIGXFSZ
+  // A write beyond the limit on file sizes then fails like one to a full disk: the program says
+  // the file could not be written and keeps running, instead of being ended by the signal.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   const tarn::SystemEnvironment environment;
   if (commandLine.command.empty()) {
 #ifdef TARN_DESKTOP

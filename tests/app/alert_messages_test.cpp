@@ -88,6 +88,30 @@ TEST_F(AlertMessagesTest, GameMessagesAccumulateWithHeaderSeparatorAndSideImage)
   EXPECT_TRUE(view.calls.empty()) << "a check shows the window once, after its last message";
 }
 
+TEST_F(AlertMessagesTest, BeyondTheKeptNumberTheOldestGiveWayAndTheShownOneStaysShown) {
+  writer.AddSummary(now, 0, 0, 0);
+  for (int i = 1; i < kKeptAlertMessages; ++i) {
+    writer.AddGameMessage(GameMessageKind::Updated, now, "pl", "c" + std::to_string(i), "Eden");
+  }
+  ASSERT_EQ(window.Messages().Count(), kKeptAlertMessages);
+  window.Select(3);  // "c2"
+
+  for (int i = 0; i < 3; ++i) {
+    writer.AddGameMessage(GameMessageKind::New, now, "pl", "n" + std::to_string(i), "Eden");
+  }
+
+  EXPECT_EQ(window.Messages().Count(), kKeptAlertMessages);
+  EXPECT_EQ(messageCount, kKeptAlertMessages);
+  EXPECT_EQ(window.Messages().Item(0).Lines()[2], "with c3 on Eden");  // summary, c1, c2 gone
+  EXPECT_EQ(window.Messages().Item(kKeptAlertMessages - 1).Lines()[2], "with n2 on Eden");
+  // The shown message was dropped: the oldest kept one is shown in its place.
+  EXPECT_EQ(window.Selected(), 1);
+  window.Select(10);
+  writer.AddGameMessage(GameMessageKind::New, now, "pl", "n3", "Eden");
+  EXPECT_EQ(window.Selected(), 9);
+  EXPECT_EQ(window.Messages().Item(8).Lines()[2], "with c12 on Eden");
+}
+
 TEST_F(AlertMessagesTest, OneLineTextDropsSeparatorsAndJoinsWithSpaces) {
   writer.AddGameMessage(GameMessageKind::New, now, "pl", "beta", "Eden");
   EXPECT_EQ(OneLineText(window.Messages().Item(0)), "14:05:09 New game: with beta on Eden");
