@@ -60,8 +60,9 @@ void TFormPlayer::FormShow() {
 
 void TFormPlayer::ApplyInterfaceProperties(const FormProperties& stored) {
   const QPalette desktopPalette = QGuiApplication::palette();
-  if (stored.backgroundColor)
+  if (stored.backgroundColor) {
     ApplyBackgroundColor(ToQColor(*stored.backgroundColor, desktopPalette));
+  }
   if (stored.fontColor) ApplyFontColor(ToQColor(*stored.fontColor, desktopPalette));
   ApplyStoredPlace(*this, stored);
 }
