@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTableView>
-#include <stdexcept>
 
 #include "gui/desktop.h"
 #include "gui/interface_colors.h"
@@ -16,8 +15,8 @@
 #include "gui/status_line.h"
 #include "gui/window_place.h"
 #include "platform/clock.h"
+#include "settings/form_properties.h"
 #include "settings/interface_properties.h"
-#include "settings/main_window_properties.h"
 #include "store/db_monitor.h"
 
 namespace tarn {
@@ -159,24 +158,13 @@ void TForm1::AddTablePopup(QTableView* grid) {
 }
 
 void TForm1::ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties) {
-  const MainWindowProperties read = ReadMainWindowProperties(properties);
+  const FormProperties read = ReadFormProperties(properties, kForm1Numbers);
   if (read.toolBarVisible) ToolBar1->setVisible(*read.toolBarVisible);
   const QPalette desktopPalette = QGuiApplication::palette();
   if (read.backgroundColor) ApplyBackgroundColor(ToQColor(*read.backgroundColor, desktopPalette));
   if (read.fontColor) ApplyFontColor(ToQColor(*read.fontColor, desktopPalette));
-  QRect place(pos(), size());
-  if (read.top) place.moveTop(*read.top);
-  if (read.left) place.moveLeft(*read.left);
-  if (read.height) place.setHeight(*read.height);
-  if (read.width) place.setWidth(*read.width);
-  place = PlaceOnSomeScreen(place);
-  move(place.topLeft());
-  resize(place.size());
-  if (!read.problems.empty()) {
-    std::string text = "Stored window properties that could not be read were left out:";
-    for (const std::string& problem : read.problems) text += "\n" + problem;
-    throw std::runtime_error(text);
-  }
+  ApplyStoredPlace(*this, read);
+  ReportLeftOutProperties(read.problems);
 }
 
 void TForm1::ShowToolBar(bool visible) { ToolBar1->setVisible(visible); }
@@ -326,7 +314,7 @@ void TForm1::FormClose() {
 }
 
 void TForm1::StoreFormPosition() {
-  tarn::StoreFormPosition(db_.InterfaceSettings, kFormName, {y(), x(), height(), width()});
+  tarn::StoreFormPosition(db_.InterfaceSettings, kFormName, FormPosition(*this));
 }
 
 void TForm1::ChangeImageTray(const std::string& iconFile) {

@@ -155,8 +155,7 @@ void TFormMonitorSettings::showEvent(QShowEvent* event) {
 void TFormMonitorSettings::FormShow() {
   Guarded([this] { form_.FormShow(); });
   if (const std::optional<WindowGeometry> place = form_.StoredPlace()) {
-    move(PlaceOnSomeScreen(QRect(QPoint(place->left, place->top), frameGeometry().size()))
-             .topLeft());
+    ApplyStoredPlace(*this, {.top = place->top, .left = place->left});
   }
   DBEdit1->setText(
       QString::fromStdString(form_.PeriodText(MonitorSettingsForm::kCurrentGamesPeriod)));
@@ -173,7 +172,7 @@ void TFormMonitorSettings::ShowState() {
 }
 
 void TFormMonitorSettings::closeEvent(QCloseEvent* event) {
-  Guarded([this] { form_.FormClose({y(), x(), height(), width()}); });
+  Guarded([this] { form_.FormClose(FormPosition(*this)); });
   event->accept();
 }
 

@@ -1,11 +1,23 @@
 #include "gui/player_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QShowEvent>
 
+#include "gui/interface_colors.h"
+#include "gui/window_place.h"
 #include "server/time_zone.h"
 
 namespace tarn {
+namespace {
+
+void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+  QPalette own = widget->palette();
+  own.setColor(role, color);
+  widget->setPalette(own);
+}
+
+}  // namespace
 
 TFormPlayer::TFormPlayer(Monitor& monitor, TFormDBMonitor& db, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -16,21 +28,8 @@ TFormPlayer::TFormPlayer(Monitor& monitor, TFormDBMonitor& db, QWidget* parent)
     ComboBoxTimeZone->addItem(QString::fromStdString(TimeZoneCaption(choice)));
   }
   ComboBoxTimeZone->setCurrentIndex(-1);
-  QPalette colors = palette();
-  colors.setColor(QPalette::Window, QColor::fromRgb(kDesignedBackground));
-  colors.setColor(QPalette::WindowText, QColor::fromRgb(kDesignedFont));
-  setPalette(colors);
-  // The alias box and the zone list take the window's colours too.
-  for (QWidget* box : std::initializer_list<QWidget*>{EditAlies, ComboBoxTimeZone}) {
-    QPalette own = box->palette();
-    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button}) {
-      own.setColor(role, QColor::fromRgb(kDesignedBackground));
-    }
-    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText}) {
-      own.setColor(role, QColor::fromRgb(kDesignedFont));
-    }
-    box->setPalette(own);
-  }
+  ApplyBackgroundColor(QColor::fromRgb(kDesignedBackground));
+  ApplyFontColor(QColor::fromRgb(kDesignedFont));
   // A fixed border: the designed size, or more where the font needs it.
   setFixedSize(size().expandedTo(sizeHint()));
 
@@ -49,13 +48,42 @@ void TFormPlayer::showEvent(QShowEvent* event) {
 }
 
 void TFormPlayer::closeEvent(QCloseEvent* event) {
-  form_.FormClose();
+  form_.FormClose(FormPosition(*this));
   event->accept();
 }
 
 void TFormPlayer::FormShow() {
   form_.FormShow();
   ShowFormState();
+  form_.ShowStoredLook([this](const FormProperties& stored) { ApplyInterfaceProperties(stored); });
+}
+
+void TFormPlayer::ApplyInterfaceProperties(const FormProperties& stored) {
+  const QPalette desktopPalette = QGuiApplication::palette();
+  if (stored.backgroundColor) {
+    ApplyBackgroundColor(ToQColor(*stored.backgroundColor, desktopPalette));
+  }
+  if (stored.fontColor) ApplyFontColor(ToQColor(*stored.fontColor, desktopPalette));
+  ApplyStoredPlace(*this, stored);
+}
+
+void TFormPlayer::ApplyBackgroundColor(const QColor& color) {
+  SetColor(this, QPalette::Window, color);
+  // The alias box and the zone list take the window's colours too.
+  for (QWidget* box : Boxes()) {
+    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button}) {
+      SetColor(box, role, color);
+    }
+  }
+}
+
+void TFormPlayer::ApplyFontColor(const QColor& color) {
+  SetColor(this, QPalette::WindowText, color);
+  for (QWidget* box : Boxes()) {
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText}) {
+      SetColor(box, role, color);
+    }
+  }
 }
 
 void TFormPlayer::EditAliesKeyPress() {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
 
 #include "settings/player_form.h"
 #include "ui_player_window.h"
@@ -49,6 +50,12 @@ class TFormPlayer : public QWidget, public Ui::FormPlayer {
  private:
   // The widgets as the form says.
   void ShowFormState();
+  // Numbers 12 to 17: the place, the background and the font colour.
+  void ApplyInterfaceProperties(const FormProperties& stored);
+  void ApplyBackgroundColor(const QColor& color);
+  void ApplyFontColor(const QColor& color);
+  // The boxes that take the window's colours.
+  std::array<QWidget*, 2> Boxes() const { return {EditAlies, ComboBoxTimeZone}; }
 
   PlayerForm form_;
   QPointer<QWidget> tableBrowser_;

@@ -4,6 +4,7 @@
 
 #include "platform/autostart.h"
 #include "platform/dialogs.h"
+#include "settings/form_properties.h"
 #include "store/db_monitor.h"
 #include "store/table_types.h"
 
@@ -45,44 +46,24 @@ MonitorSettingsForm::MonitorSettingsForm(TFormDBMonitor& db, Dialogs& dialogs,
 void MonitorSettingsForm::FormShow() {
   pending_.clear();
   startAtLogin_.reset();
-  const std::string problems =
+  const std::vector<std::string> problems =
       ApplyInterfaceProperties(ReadInterfaceProperties(db_.InterfaceSettings, ""));
   LoadDirectories();
   // The row's values as they stand, an edit of them not yet posted included.
   currentGamesPeriod_ = db_.GlobalSettings.Field(kCurrentGamesPeriod).AsText();
   playersPeriod_ = db_.GlobalSettings.Field(kPlayersPeriod).AsText();
-  if (!problems.empty()) {
-    throw std::runtime_error("Stored window properties that could not be read were left out:" +
-                             problems);
-  }
+  ReportLeftOutProperties(problems);
 }
 
-std::string MonitorSettingsForm::ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties) {
-  std::string problems;
-  for (const TS_INTERFACE_PRTY& property : properties) {
-    try {
-      switch (property.property_no) {
-        case 0:
-          view_.ShowStoreLastPosition(BoolValue(property));
-          break;
-        case 1:
-          view_.ShowToolbarChoice(BoolValue(property));
-          break;
-        case 2:
-          view_.SetBackgroundColor(ColorValue(property));
-          break;
-        case 3:
-          view_.SetFontColor(ColorValue(property));
-          break;
-        default:
-          break;
-      }
-    } catch (const std::runtime_error& e) {
-      // One bad text leaves its control as it was; the others still take their values.
-      problems += "\n" + std::string(e.what());
-    }
-  }
-  return problems;
+std::vector<std::string> MonitorSettingsForm::ApplyInterfaceProperties(
+    const TA_INTERFACE_PRTY& properties) {
+  // A bad text leaves its control as it was; the others still take their values.
+  FormProperties read = ReadFormProperties(properties, kFormMonitorSettingsNumbers);
+  if (read.storeLastPosition) view_.ShowStoreLastPosition(*read.storeLastPosition);
+  if (read.toolBarVisible) view_.ShowToolbarChoice(*read.toolBarVisible);
+  if (read.backgroundColor) view_.SetBackgroundColor(*read.backgroundColor);
+  if (read.fontColor) view_.SetFontColor(*read.fontColor);
+  return std::move(read.problems);
 }
 
 void MonitorSettingsForm::LoadDirectories() {
@@ -239,15 +220,10 @@ void MonitorSettingsForm::FormClose(const WindowGeometry& geometry) {
 }
 
 std::optional<WindowGeometry> MonitorSettingsForm::StoredPlace() const {
-  std::optional<int> top, left;
-  for (const TS_INTERFACE_PRTY& p : ReadInterfaceProperties(db_.InterfaceSettings, kFormName)) {
-    if (p.property_name == std::string(kFormName) + ".Top") top = ReadIntProperty(p.property_value);
-    if (p.property_name == std::string(kFormName) + ".Left") {
-      left = ReadIntProperty(p.property_value);
-    }
-  }
-  if (!top || !left) return std::nullopt;
-  return WindowGeometry{*top, *left, 0, 0};
+  const FormProperties read = ReadFormProperties(
+      ReadInterfaceProperties(db_.InterfaceSettings, kFormName), kFormMonitorSettingsPlace);
+  if (!read.top || !read.left) return std::nullopt;
+  return WindowGeometry{*read.top, *read.left, 0, 0};
 }
 
 }  // namespace tarn

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/records.h"
 #include "settings/interface_properties.h"
@@ -81,7 +82,7 @@ class MonitorSettingsForm {
   void SavePendingProperties();
   void ApplyProperty(const TS_INTERFACE_PRTY& property);
   // Applies numbers 0 to 3; answers what could not be read.
-  std::string ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties);
+  std::vector<std::string> ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties);
   void LoadDirectories();
   void SaveDirectories();
   std::optional<std::string> PickFolder(const char* title);

@@ -87,9 +87,19 @@ bool PlayerForm::ButtonDeleteClick() {
   return shown;
 }
 
-void PlayerForm::FormClose() {
+void PlayerForm::FormClose(const WindowGeometry& place) {
   if (PlayerShown && listFetched_) monitor_.RefillCurrentGames();
   listFetched_ = false;
+  monitor_.Guarded([&] { StoreFormPosition(db_.InterfaceSettings, kFormName, place); });
+}
+
+void PlayerForm::ShowStoredLook(const std::function<void(const FormProperties&)>& apply) {
+  monitor_.Guarded([&] {
+    const FormProperties stored = ReadFormProperties(
+        ReadInterfaceProperties(db_.InterfaceSettings, kFormName), kFormPlayerNumbers);
+    apply(stored);
+    ReportLeftOutProperties(stored.problems);
+  });
 }
 
 void PlayerForm::ShowStoredPlayer() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "settings/form_properties.h"
 
 namespace tarn {
 
@@ -15,6 +18,8 @@ class PlayerForm {
  public:
   PlayerForm(Monitor& monitor, TFormDBMonitor& db);
 
+  static constexpr const char* kFormName = "FormPlayer";
+
   // The window handlers.
   void FormShow();
   void EditAliesKeyPress(const std::string& alias);
@@ -23,7 +28,13 @@ class PlayerForm {
   bool ButtonSaveClick();
   // Answers whether the monitored player changed.
   bool ButtonDeleteClick();
-  void FormClose();
+  // The window closes: the games of a player saved in this showing refill CurrentGames, and the
+  // window's place is stored when positions are.
+  void FormClose(const WindowGeometry& place);
+
+  // At each show: the window applies its stored colours and place, then whatever could not be read
+  // is reported.
+  void ShowStoredLook(const std::function<void(const FormProperties&)>& apply);
 
   // What the window shows.
   const std::string& Alias() const { return alias_; }

@@ -116,8 +116,8 @@ TableRows InterfaceRows() {
       {"FormMonitorSettings", 11, "FormMonitorSettings.Width", "480"},
       {"FormPlayer", 12, "FormPlayer.Top", "236"},
       {"FormPlayer", 13, "FormPlayer.Left", "742"},
-      {"FormPlayer", 14, "FormPlayer.Height", "480"},
-      {"FormPlayer", 15, "FormPlayer.Width", "520"},
+      {"FormPlayer", 14, "FormPlayer.Height", "156"},
+      {"FormPlayer", 15, "FormPlayer.Width", "325"},
       {"FormPlayer", 16, "FormPlayer.Color", "0"},
       {"FormPlayer", 17, "FormPlayer.Font.Color", "65535"},
   };

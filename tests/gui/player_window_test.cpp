@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 
@@ -272,6 +273,91 @@ TEST_F(PlayerWindowTest, WithoutAStoredPlayerTheWindowOpensEmptyAndSaveStoresThe
   EXPECT_EQ(Form().windowTitle(), QStringLiteral("Tarn Monitor - alpha - 1700.5"));
   EXPECT_TRUE(Player().ButtonDelete->isEnabled());
   EXPECT_THAT(dialogs_.messages, IsEmpty());
+}
+
+TEST_F(PlayerWindowTest, ShowingAppliesTheStoredColoursAndPlaceKeptOnAScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  Start();
+  SetProperty("FormPlayer.Color", "255");             // red
+  SetProperty("FormPlayer.Font.Color", "-16777201");  // the desktop's button face
+  SetProperty("FormPlayer.Top", std::to_string(screen.top() + 30));
+  SetProperty("FormPlayer.Left", std::to_string(screen.left() + 40));
+  SetProperty("FormPlayer.Height", "900");  // the border is fixed: the window keeps its size
+  SetProperty("FormPlayer.Width", "20");
+  SetProperty("Form1.Color", "65280");  // the main window's rows are not the player window's
+  TFormPlayer& player = Player();
+  const QSize designed = player.size();
+  player.show();
+  const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
+  EXPECT_EQ(player.palette().color(QPalette::Window), QColor(Qt::red));
+  EXPECT_EQ(player.palette().color(QPalette::WindowText), buttonFace);
+  for (QWidget* box : std::initializer_list<QWidget*>{player.EditAlies, player.ComboBoxTimeZone}) {
+    EXPECT_EQ(box->palette().color(QPalette::Base), QColor(Qt::red));
+    EXPECT_EQ(box->palette().color(QPalette::Text), buttonFace);
+  }
+  EXPECT_EQ(player.pos(), QPoint(screen.left() + 40, screen.top() + 30));
+  EXPECT_EQ(player.size(), designed);
+
+  // Taken afresh at every showing; a place off every screen is brought back onto one.
+  player.close();
+  SetProperty("FormPlayer.Color", "0");
+  SetProperty("FormPlayer.Left", "-9000");
+  player.show();
+  EXPECT_EQ(player.palette().color(QPalette::Window), QColor(Qt::black));
+  EXPECT_EQ(player.pos(), QPoint(screen.left(), screen.top() + 30));
+  EXPECT_THAT(dialogs_.errors, IsEmpty());
+}
+
+TEST_F(PlayerWindowTest, ClosingStoresThePlaceOnlyWhilePositionsAreStored) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  Start();
+  const struct {
+    const char* store;
+    bool stored;
+  } cases[] = {{"-1", true}, {"True", true}, {"0", false}, {"nonsense", false}};
+  for (const auto& c : cases) {
+    SetProperty("StoreLastPosition", c.store);
+    SetProperty("FormPlayer.Top", "236");
+    SetProperty("FormPlayer.Left", "742");
+    Player().show();
+    Player().move(screen.left() + 15, screen.top() + 25);
+    Player().BitBtnClose->click();
+
+    testing::RecordingDialogs otherDialogs;
+    TFormDBMonitor onDisk(otherDialogs, clock_);
+    onDisk.FormCreate(dir_ / "data");
+    EXPECT_EQ(StoredProperty(onDisk, "FormPlayer.Top"),
+              c.stored ? std::to_string(screen.top() + 25) : "236")
+        << c.store;
+    EXPECT_EQ(StoredProperty(onDisk, "FormPlayer.Left"),
+              c.stored ? std::to_string(screen.left() + 15) : "742")
+        << c.store;
+    if (c.stored) {
+      EXPECT_EQ(StoredProperty(onDisk, "FormPlayer.Height"), std::to_string(Player().height()));
+      EXPECT_EQ(StoredProperty(onDisk, "FormPlayer.Width"), std::to_string(Player().width()));
+    }
+    EXPECT_EQ(StoredProperty(onDisk, "Form1.Left"), "344");  // only the player window's place
+  }
+}
+
+TEST_F(PlayerWindowTest, ABadStoredValueIsReportedOnceAndTheRestStillApplies) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  Start();
+  SetProperty("FormPlayer.Color", "dark");
+  SetProperty("FormPlayer.Font.Color", "255");
+  SetProperty("FormPlayer.Top", std::to_string(screen.top() + 50));
+  SetProperty("FormPlayer.Left", "12px");
+  TFormPlayer& player = Player();
+  player.move(screen.left() + 60, screen.top() + 10);
+  player.show();
+
+  ASSERT_THAT(dialogs_.errors, ElementsAre(HasSubstr("FormPlayer.Color: 'dark' is not a colour")));
+  EXPECT_THAT(dialogs_.errors.front(), HasSubstr("FormPlayer.Left: '12px' is not a whole number"));
+  EXPECT_EQ(player.palette().color(QPalette::Window), QColor(Qt::black));  // as designed
+  EXPECT_EQ(player.palette().color(QPalette::WindowText), QColor(Qt::red));
+  EXPECT_EQ(player.pos(), QPoint(screen.left() + 60, screen.top() + 50));
+  // The player part of the showing is not held up by the look.
+  EXPECT_THAT(Shown(), ElementsAre("alpha", "Player ID: 42", "1700.5", "0"));
 }
 
 // The about window: a new one per request, gone when closed.

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "settings/main_window_properties.h"
+#include "settings/form_properties.h"
 #include "store/db_monitor.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
@@ -135,18 +135,20 @@ TEST(InterfaceValuesTest, ColoursAreRgbInTheLowBytesOrSystemColoursAsNegativeNum
 }
 
 TEST(MainWindowPropertiesTest, NumbersOneToSevenApplyAndABadValueIsLeftOutAlone) {
-  const MainWindowProperties read = ReadMainWindowProperties({
-      {"Form1", 0, "StoreLastPosition", "-1"},
-      {"Form1", 1, "Form1.ToolBar1.Visible", "0"},
-      {"Form1", 2, "Form1.Color", "dark"},
-      {"Form1", 3, "Form1.Font.Color", "65535"},
-      {"Form1", 4, "Form1.Top", "10"},
-      {"Form1", 4, "Form1.Top", "-12"},
-      {"Form1", 5, "Form1.Left", "x"},
-      {"Form1", 6, "Form1.Height", "300"},
-      {"Form1", 7, "Form1.Width", "400"},
-      {"Form1", 8, "FormMonitorSettings.Top", "nothing read"},
-  });
+  const FormProperties read = ReadFormProperties(
+      {
+          {"Form1", 0, "StoreLastPosition", "-1"},
+          {"Form1", 1, "Form1.ToolBar1.Visible", "0"},
+          {"Form1", 2, "Form1.Color", "dark"},
+          {"Form1", 3, "Form1.Font.Color", "65535"},
+          {"Form1", 4, "Form1.Top", "10"},
+          {"Form1", 4, "Form1.Top", "-12"},
+          {"Form1", 5, "Form1.Left", "x"},
+          {"Form1", 6, "Form1.Height", "300"},
+          {"Form1", 7, "Form1.Width", "400"},
+          {"Form1", 8, "FormMonitorSettings.Top", "nothing read"},
+      },
+      kForm1Numbers);
   EXPECT_EQ(read.toolBarVisible, false);
   EXPECT_EQ(read.backgroundColor, std::nullopt);
   EXPECT_EQ(read.fontColor, (InterfaceColor{false, 0, 255, 255, 0}));
@@ -156,7 +158,7 @@ TEST(MainWindowPropertiesTest, NumbersOneToSevenApplyAndABadValueIsLeftOutAlone)
   EXPECT_EQ(read.width, 400);
   EXPECT_THAT(read.problems, ElementsAre("Form1.Color: 'dark' is not a colour",
                                          "Form1.Left: 'x' is not a whole number"));
-  EXPECT_THAT(ReadMainWindowProperties({}).problems, IsEmpty());
+  EXPECT_THAT(ReadFormProperties({}, kForm1Numbers).problems, IsEmpty());
 }
 
 }  // namespace
