@@ -74,9 +74,12 @@ struct GridBench {
   }
 };
 
+// Made at its first use, and gone before the application object.
+std::unique_ptr<GridBench> shared;
+
 GridBench& Shared() {
-  static GridBench bench;
-  return bench;
+  if (!shared) shared = std::make_unique<GridBench>();
+  return *shared;
 }
 
 void BM_GridPageDown(benchmark::State& state) {
@@ -112,5 +115,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  shared.reset();
   return 0;
 }
