@@ -36,7 +36,7 @@ class FuzzHttp : public Http {
     if (!playerFromInput && url.find(kPlayerLookup) != std::string::npos) return kPlayerDocument;
     return std::string(input);
   }
-  void GetToFile(const std::string& url, const std::filesystem::path&) override {
+  std::string GetToFile(const std::string& url, const std::filesystem::path&) override {
     throw HttpError(HttpError::Kind::NoConnection, "No files here: " + url);
   }
 

@@ -11,6 +11,18 @@ namespace {
 
 std::string GameText(int64_t gameId) { return "game " + std::to_string(gameId); }
 
+// A media type of a page a server writes for people or programs ("text/html; charset=utf-8",
+// "text/xml", "application/xml"), which no replay is.
+bool IsPageType(std::string_view type) {
+  type = type.substr(0, type.find(';'));
+  type = TrimBlanks(type);
+  for (const std::string_view page :
+       {"text/html", "text/xml", "application/xml", "application/xhtml+xml"}) {
+    if (EqualsIgnoringCase(type, page)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ReplayDownloader::ReplayDownloader(Http& http, std::string serverHost)
@@ -45,9 +57,16 @@ void ReplayDownloader::DownloadToFile(const std::string& url, const std::filesys
   }
   std::filesystem::path partial = file;
   partial += ".download";
-  // A failed transfer removes its own file; a failed move leaves it here.
-  http_.GetToFile(url, partial);
+  // A failed transfer removes its own file; a failed move or a page in place of the replay
+  // leaves it here.
+  const std::string type = http_.GetToFile(url, partial);
   try {
+    // A server that cannot give the replay may still answer 200 with a page saying so; stored,
+    // it would replace a good replay and start the game with it.
+    if (IsPageType(type)) {
+      throw std::runtime_error("the server answered " + url + " with a page (" + type +
+                               ") instead of the replay");
+    }
     MoveIntoPlace(partial, file);
   } catch (...) {
     std::filesystem::remove(partial, error);

@@ -83,7 +83,7 @@ class CurlHttp : public Http {
     return body;
   }
 
-  void GetToFile(const std::string& url, const std::filesystem::path& file) override {
+  std::string GetToFile(const std::string& url, const std::filesystem::path& file) override {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) {
       throw HttpError(HttpError::Kind::LocalFile, "Cannot create file " + file.string() + " for " +
@@ -96,6 +96,9 @@ class CurlHttp : public Http {
       });
       out.close();
       if (out.fail()) throw HttpError(HttpError::Kind::LocalFile, CannotWrite(file, url));
+      const char* type = nullptr;
+      curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_TYPE, &type);
+      return type ? type : "";
     } catch (const HttpError& error) {
       const bool diskFailed = error.kind() != HttpError::Kind::LocalFile && !out.good();
       out.close();

@@ -192,6 +192,8 @@ struct RequestCase {
   std::string naming{};
   // What the message of an answer missing an attribute names instead: the element and attribute.
   std::string namingMissing{};
+  // What the message of an error page says instead, for a request whose answer is no document.
+  std::string sayingErrorPage{};
   // The game lists of a search keep the games that could be read when one could not: the rows of
   // that game (the first of the list) may go, every other row is whole.
   bool keepsReadableGames = false;
@@ -205,10 +207,6 @@ const char* const kPlainTextAnswer =
     "further; the replay file's own request decides";
 const char* const kOpaqueFile =
     "a replay file is opaque bytes with no form the monitor could check";
-// Left open: a page sent with status 200 in place of a replay is stored as the replay. Only the
-// answer's type or a sniff of its bytes could tell, and the replay format is not known to us.
-const char* const kErrorPageAsReplay =
-    "not caught yet: an error page with status 200 cannot be told from a replay's bytes";
 
 std::vector<RequestCase> RequestCases() {
   const auto search = [](bool allGames, const char* fromDate) {
@@ -300,10 +298,9 @@ std::vector<RequestCase> RequestCases() {
        .prepare = earlierReplay,
        .send = saveReplay,
        .naming = "The replay of game 100 could not be downloaded",
+       .sayingErrorPage = "with a page (text/xml; charset=utf-8) instead of the replay",
        .replay = true,
-       .skipped = {{Failure::Malformed, kOpaqueFile},
-                   {Failure::MissingAttribute, kOpaqueFile},
-                   {Failure::ErrorPage, kErrorPageAsReplay}}},
+       .skipped = {{Failure::Malformed, kOpaqueFile}, {Failure::MissingAttribute, kOpaqueFile}}},
   };
 }
 
@@ -347,8 +344,10 @@ TEST(FaultSuiteTest, EveryRequestSurvivesEveryServerFailure) {
       if (!keepsReadable) {
         EXPECT_FALSE(sent) << "a failure reported as success";
       }
-      EXPECT_THAT(desk.Told(), ::testing::Contains(
-                                   ::testing::AllOf(HasSubstr(naming), HasSubstr(failure.saying))));
+      const bool page = failure.failure == Failure::ErrorPage && !request.sayingErrorPage.empty();
+      const std::string& saying = page ? request.sayingErrorPage : failure.saying;
+      EXPECT_THAT(desk.Told(),
+                  ::testing::Contains(::testing::AllOf(HasSubstr(naming), HasSubstr(saying))));
 
       // No table loses or half-changes a row; a search that keeps the readable games leaves out
       // only the game it could not read.

@@ -37,8 +37,8 @@ class RecordingView : public MonitorView {
 class RewritingHttp : public Http {
  public:
   std::string GetText(const std::string& url) override { return rewrite(http_->GetText(url)); }
-  void GetToFile(const std::string& url, const std::filesystem::path& file) override {
-    http_->GetToFile(url, file);
+  std::string GetToFile(const std::string& url, const std::filesystem::path& file) override {
+    return http_->GetToFile(url, file);
   }
   std::function<std::string(std::string)> rewrite = [](std::string text) { return text; };
 

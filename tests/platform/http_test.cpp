@@ -77,10 +77,11 @@ TEST_F(CurlHttpTest, GetTextReturnsTheBody) {
   EXPECT_EQ(XmlDocument::Parse(games)->Root().ChildCount(), 10);
 }
 
-TEST_F(CurlHttpTest, GetToFileReplacesTheFileWithTheBody) {
+TEST_F(CurlHttpTest, GetToFileReplacesTheFileWithTheBodyAndTellsItsType) {
   const auto file = dir_ / "52001_Vesper_Kestrel.rep";
   std::ofstream(file) << "an older and much longer replay file than the new one ............";
-  http_->GetToFile(Url("/tarn/gamereplays/game_52001_14_14.rep"), file);
+  EXPECT_EQ(http_->GetToFile(Url("/tarn/gamereplays/game_52001_14_14.rep"), file),
+            "application/octet-stream");
   EXPECT_EQ(ReadFile(file), sim::ReplayBytes(52001, 14, 14));
 }
 

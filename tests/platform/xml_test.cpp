@@ -127,7 +127,7 @@ class FakeHttp : public Http {
     if (fail) throw HttpError(HttpError::Kind::Status, "Server answered HTTP 500 to " + url);
     return body;
   }
-  void GetToFile(const std::string&, const std::filesystem::path&) override {}
+  std::string GetToFile(const std::string&, const std::filesystem::path&) override { return {}; }
 };
 
 TEST(HttpXmlLoaderTest, LoadsAndWrapsEveryFailureNamingTheUrl) {
