@@ -1,6 +1,5 @@
 #include "store/db_monitor.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -11,6 +10,7 @@
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "store/column_values.h"
 #include "store/store_tables.h"
 #include "store/table_file.h"
 
@@ -91,10 +91,7 @@ TFormDBMonitor::TFormDBMonitor(Dialogs& dialogs, const Clock& clock)
 std::vector<int> TFormDBMonitor::NewGamePositions(const Cursor& games) {
   std::vector<int> positions;
   for (const std::string_view column : kNewGameColumns) {
-    const auto& columns = games.Columns();
-    const auto found = std::find_if(columns.begin(), columns.end(),
-                                    [&](const ColumnDef& def) { return def.name == column; });
-    positions.push_back(found == columns.end() ? -1 : static_cast<int>(found - columns.begin()));
+    positions.push_back(FindColumn(games.Columns(), column));
   }
   return positions;
 }
