@@ -106,6 +106,10 @@ int Watch(CommandRun& run) {
     return 1;
   }
   std::chrono::milliseconds interval(monitor.TimerInterval());
+  // The option paces the retries of a first load that failed as well as the checks.
+  if (run.cl.intervalSeconds && interval.count() == Monitor::kFirstTickRetryInterval) {
+    interval = std::chrono::seconds(*run.cl.intervalSeconds);
+  }
   for (int tick = 0; !run.cl.ticks || tick < *run.cl.ticks; ++tick) {
     if (!run.console.wait(interval)) break;
     interval = std::chrono::milliseconds(monitor.Timer1Timer());
@@ -164,7 +168,8 @@ int Player(CommandRun& run) {
 
 int Tournaments(CommandRun& run) {
   std::vector<std::string> names;
-  if (!run.monitor.Tournaments(run.cl.refresh, names)) return 1;
+  const auto listed = [&names](const std::vector<std::string>& stored) { names = stored; };
+  if (!run.monitor.Tournaments(run.cl.refresh, listed)) return 1;
   for (const std::string& name : names) run.console.out << name << "\n";
   return 0;
 }

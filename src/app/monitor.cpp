@@ -16,6 +16,7 @@
 #include "platform/system_time_zone.h"
 #include "platform/xml.h"
 #include "server/server_data_error.h"
+#include "server/server_fetch.h"
 #include "server/time_zone.h"
 #include "store/db_monitor.h"
 
@@ -47,7 +48,12 @@ std::string FoundText(int games, int newGames, int updatedGames, int finishedGam
 }  // namespace
 
 Monitor::Monitor(MonitorServices services, MonitorView* view)
-    : s_(std::move(services)), view_(view), writer_(alerts_, MessageCount, s_.timeFormat) {
+    : s_(std::move(services)),
+      view_(view),
+      runner_(s_.runner ? s_.runner : &inlineRunner_),
+      loader_(s_.loader),
+      messages_(s_.dialogs),
+      writer_(alerts_, MessageCount, s_.timeFormat) {
   alerts_.OnDeleteMessage = [this](int) { --MessageCount; };
   alerts_.OnClose = [this] { AlertWindowClosed(); };
 }
@@ -55,48 +61,132 @@ Monitor::Monitor(MonitorServices services, MonitorView* view)
 Monitor::~Monitor() = default;
 
 bool Monitor::Guarded(const std::function<void()>& operation) {
-  if (busy_) return false;
+  const GuardedRun run = RunGuarded(operation);
+  messages_.Show(run.held);
+  return run.ok;
+}
+
+Monitor::GuardedRun Monitor::RunGuarded(const std::function<void()>& operation) {
+  GuardedRun run;
+  if (busy_) return run;
   busy_ = true;
-  bool ok = true;
+  messages_.Hold();
+  run.ran = run.ok = true;
   try {
     operation();
   } catch (const std::exception& e) {
-    s_.dialogs.ShowError(e.what());
-    ok = false;
+    messages_.ShowError(e.what());
+    run.ok = false;
   }
   // Whatever the operation changed reaches disk now, so a crash later loses nothing.
   try {
     s_.db.SaveChanges();
   } catch (const std::exception& e) {
-    s_.dialogs.ShowError(e.what());
-    ok = false;
+    messages_.ShowError(e.what());
+    run.ok = false;
   }
+  run.held = messages_.Release();
   busy_ = false;
-  return ok;
+  return run;
 }
 
-bool Monitor::GuardedCheck(const std::function<CheckOutcome()>& check) {
-  if (busy_) return false;
-  CheckOutcome outcome;
-  const bool ok = Guarded([&] {
-    try {
-      outcome = check();
-    } catch (const XmlLoadError& e) {
-      outcome = {CheckOutcome::Result::Unreachable, {}, {}, e.what()};
-      throw;
-    } catch (const std::exception& e) {
-      outcome = {CheckOutcome::Result::Failed, {}, {}, e.what()};
-      throw;
+void Monitor::RunRequest(std::function<Request()> prepare) {
+  runner_->Submit([this, prepare = std::move(prepare)] {
+    const Request made = prepare();
+    auto fetched = std::make_shared<FetchedDocuments>();
+    ServerRequest request;
+    request.description = made.description;
+    request.userStarted = made.userStarted;
+    if (made.fetch) {
+      request.fetch = [fetched, fetch = made.fetch, &server = loader_.Server(),
+                       host = s_.serverHost] {
+        ServerFetch ahead(*fetched, server, host);
+        fetch(ahead);
+      };
     }
+    if (made.done) request.dropped = [done = made.done] { done(false); };
+    request.apply = [this, fetched, made]() -> ServerRequest::Report {
+      loader_.Use(fetched);
+      GuardedRun run = RunGuarded(made.step);
+      loader_.Use(nullptr);
+      if (run.ran && made.reports) run.held = made.reports(run.ok, std::move(run.held));
+      if (view_) view_->RequestEnded();
+      return [this, held = std::move(run.held), ok = run.ok, done = made.done] {
+        messages_.Show(held);
+        if (done) done(ok);
+      };
+    };
+    return request;
   });
+}
+
+std::function<void(ServerFetch&)> Monitor::CurrentGamesFetch() {
+  if (ServerClient) {
+    return [player = ServerClient->Player](ServerFetch& fetch) {
+      fetch.Games(player, GameListMode::CurrentGames, {});
+    };
+  }
+  if (MonitoredAlias.empty()) return {};
+  return [alias = MonitoredAlias](ServerFetch& fetch) {
+    fetch.PlayerAndGames(alias, GameListMode::CurrentGames, {});
+  };
+}
+
+bool Monitor::RecordOutcome(CheckOutcome outcome) {
   outcome.time = s_.clock.Now();
-  if (outcome.result != CheckOutcome::Result::Checked) {
-    const bool failingAlready = lastCheck_.result == CheckOutcome::Result::Unreachable ||
-                                lastCheck_.result == CheckOutcome::Result::Failed;
+  const bool failingAlready = lastCheck_.result == CheckOutcome::Result::Unreachable ||
+                              lastCheck_.result == CheckOutcome::Result::Failed;
+  const bool failed = outcome.result != CheckOutcome::Result::Checked;
+  if (failed) {
     outcome.since = failingAlready ? lastCheck_.since : outcome.time;
+  } else {
+    outcome.reachableAgain = failingAlready;
   }
   lastCheck_ = std::move(outcome);
-  return ok;
+  return failed;
+}
+
+void Monitor::RunCheck(CheckKind kind, std::string description, std::function<CheckOutcome()> check,
+                       Done done, std::vector<int64_t> refreshedPlayers) {
+  struct CheckState {
+    CheckOutcome outcome;
+    bool dropped = false;
+  };
+  RunRequest([this, kind, description = std::move(description), check = std::move(check),
+              done = std::move(done), refreshedPlayers = std::move(refreshedPlayers)] {
+    const auto state = std::make_shared<CheckState>();
+    Request request{description, kind == CheckKind::ByHand, {}, {}, {}, done};
+    request.fetch = [games = CurrentGamesFetch(), refreshedPlayers](ServerFetch& fetch) {
+      if (games) games(fetch);
+      if (!refreshedPlayers.empty()) fetch.Players(refreshedPlayers);
+    };
+    request.step = [this, check, state, generation = playerGeneration_] {
+      // An answer for a player given up meanwhile is not his successor's.
+      if (generation != playerGeneration_) {
+        state->dropped = true;
+        return;
+      }
+      try {
+        state->outcome = check();
+      } catch (const XmlLoadError& e) {
+        state->outcome = {CheckOutcome::Result::Unreachable, {}, {}, e.what()};
+        throw;
+      } catch (const std::exception& e) {
+        state->outcome = {CheckOutcome::Result::Failed, {}, {}, e.what()};
+        throw;
+      }
+    };
+    request.reports = [this, kind, state](bool, std::vector<HeldMessage> held) {
+      if (state->dropped) return std::vector<HeldMessage>{};
+      const bool failed = RecordOutcome(state->outcome);
+      if (kind == CheckKind::ByHand) return held;
+      const bool complained = std::any_of(held.begin(), held.end(), [](const HeldMessage& m) {
+        return m.kind != HeldMessage::Kind::ListProblems;
+      });
+      return tickReports_.ToShow(failed || complained, held);
+    };
+    return request;
+  });
 }
 
 CheckOutcome Monitor::NoPlayerOutcome() const {
@@ -117,10 +207,50 @@ void Monitor::PrepareStartup() {
       [this] { DecideTimeZone(); },
       [this] { DefaultGameDirectories(s_.db.UserSettings, s_.registry, s_.environment); },
       [this] { IdentifyPlayer(); },
-      [this] { FillTournamentList(); },
       [this] { s_.db.PlayerGames.DeleteAll(); },
   };
   for (const auto& step : steps) Guarded(step);
+  LookUpAtStartup();
+}
+
+void Monitor::LookUpAtStartup() {
+  const bool stored = s_.db.Players.Locate("current", true);
+  const bool tournamentsWanted = s_.db.Tournaments.RecordCount() == 0;
+  if (MonitoredAlias.empty() || (stored && !tournamentsWanted)) return;
+  RunRequest([this, stored, tournamentsWanted] {
+    Request request{"Looking up " + MonitoredAlias, false, {}, {}, {}, {}};
+    request.fetch = [alias = MonitoredAlias, stored, tournamentsWanted](ServerFetch& fetch) {
+      if (!fetch.PlayerAndGames(alias, stored ? GameListMode::None : GameListMode::CurrentGames,
+                                {})) {
+        return;
+      }
+      if (tournamentsWanted) fetch.Tournaments();
+    };
+    request.step = [this, stored] {
+      std::exception_ptr lookupError;
+      if (!stored) {
+        try {
+          EnsureServerClient(GameListMode::CurrentGames);
+        } catch (...) {
+          lookupError = std::current_exception();
+        }
+      }
+      FillTournamentList();
+      if (lookupError) std::rethrow_exception(lookupError);
+    };
+    // The start-up's lookup is the run's first check: a failure is told as the timer's are,
+    // and the first tick retries it a minute later rather than at once.
+    request.reports = [this](bool ok, std::vector<HeldMessage> held) {
+      const bool failed =
+          !ok || !held.empty() || (!ServerClient && !s_.db.Players.Locate("current", true));
+      if (failed) {
+        timerInterval_ = kFirstTickRetryInterval;
+        if (!ServerClient) RecordOutcome(NoPlayerOutcome());
+      }
+      return tickReports_.ToShow(failed, held);
+    };
+    return request;
+  });
 }
 
 void Monitor::DetectTimeZone() {
@@ -132,15 +262,20 @@ void Monitor::DecideTimeZone() {
   if (s_.db.GlobalSettings.Field("time_zone_h").AsText().empty()) DetectTimeZone();
 }
 
-void Monitor::CheckAliasFits(const std::string& alias) const {
+bool Monitor::AliasFits(const std::string& alias) const {
   const ColumnDef& column = s_.db.Players.Columns()[s_.db.Players.FieldIndex("alies")];
-  if (column.size > 0 && CodePointCount(alias) > static_cast<size_t>(column.size)) {
+  return column.size <= 0 || CodePointCount(alias) <= static_cast<size_t>(column.size);
+}
+
+void Monitor::CheckAliasFits(const std::string& alias) const {
+  if (!AliasFits(alias)) {
+    const ColumnDef& column = s_.db.Players.Columns()[s_.db.Players.FieldIndex("alies")];
     throw std::invalid_argument("The alias \"" + alias + "\" is longer than the " +
                                 std::to_string(column.size) + " characters an alias can have");
   }
 }
 
-ServerContext Monitor::Server() const { return {s_.loader, s_.dialogs, s_.db, s_.serverHost}; }
+ServerContext Monitor::Server() { return {loader_, messages_, s_.db, s_.serverHost}; }
 
 std::unique_ptr<TXMLTarn> Monitor::CreateClient(const std::string& alias, GameListMode mode) {
   CheckAliasFits(alias);
@@ -153,19 +288,8 @@ void Monitor::IdentifyPlayer() {
     UpdateCaption("TARN Monitor");
     return;
   }
-  // The periods and the caption do not depend on the server: a failed lookup is reported after
-  // they are set.
-  std::exception_ptr lookupError;
-  if (s_.db.Players.Locate("current", true)) {
-    MonitoredAlias = s_.db.Players.Field("alies").AsText();
-  } else {
-    MonitoredAlias = ReadLastNetworkAlias(s_.environment);
-    try {
-      EnsureServerClient(GameListMode::CurrentGames);
-    } catch (...) {
-      lookupError = std::current_exception();
-    }
-  }
+  MonitoredAlias = s_.db.Players.Locate("current", true) ? s_.db.Players.Field("alies").AsText()
+                                                         : ReadLastNetworkAlias(s_.environment);
   UpdateCaption();
   const Table& settings = s_.db.GlobalSettings;
   if (const int64_t days = Period(settings.Field("sync_period_players")); days > 0) {
@@ -175,7 +299,6 @@ void Monitor::IdentifyPlayer() {
   const int64_t minutes =
       std::min(Period(settings.Field("sync_period_currgames")), kLongestCheckMinutes);
   if (minutes > 0) CheckInterval = static_cast<int>(minutes * 60000);
-  if (lookupError) std::rethrow_exception(lookupError);
 }
 
 TXMLTarn* Monitor::EnsureServerClient(GameListMode mode, bool* created) {
@@ -236,27 +359,35 @@ void Monitor::UpdateCaption(const char* prefix) {
 }
 
 int Monitor::Timer1Timer() {
-  GuardedCheck([this] {
-    Table& games = s_.db.CurrentGames;
-    const int selected = games.RecNo();
-    bool listed = false;
-    if (FirstRun) {
-      timerInterval_ = kFirstTickRetryInterval;
-      // Until a player could be read the quiet first load has not happened; like a first load
-      // that failed, it is tried again a minute later.
-      listed = SynchronizeCurrentGames();
-      if (listed) {
-        FirstRun = false;
-        timerInterval_ = CheckInterval;
-      }
-    } else {
-      CheckCurrentGames();
-      listed = ServerClient != nullptr;
-    }
-    RefreshPlayersWhenDue();
-    if (selected > 0 && games.RecordCount() > 0) games.SetRecNo(selected);
-    return listed ? CheckOutcome{CheckOutcome::Result::Checked, {}, {}, found_} : NoPlayerOutcome();
-  });
+  // A tick that falls due while another step or request runs is skipped.
+  if (busy_ || runner_->Busy()) return timerInterval_;
+  const bool refreshDue =
+      s_.clock.Now().TotalMilliseconds() > NextPlayersRefresh.TotalMilliseconds();
+  RunCheck(
+      CheckKind::Tick, "Checking the games of " + MonitoredAlias,
+      [this] {
+        Table& games = s_.db.CurrentGames;
+        const int selected = games.RecNo();
+        bool listed = false;
+        if (FirstRun) {
+          timerInterval_ = kFirstTickRetryInterval;
+          // Until a player could be read the quiet first load has not happened; like a first load
+          // that failed, it is tried again a minute later.
+          listed = SynchronizeCurrentGames();
+          if (listed) {
+            FirstRun = false;
+            timerInterval_ = CheckInterval;
+          }
+        } else {
+          CheckCurrentGames();
+          listed = ServerClient != nullptr;
+        }
+        RefreshPlayersWhenDue();
+        if (selected > 0 && games.RecordCount() > 0) games.SetRecNo(selected);
+        return listed ? CheckOutcome{CheckOutcome::Result::Checked, {}, {}, found_}
+                      : NoPlayerOutcome();
+      },
+      {}, refreshDue ? TXMLTarn::PlayerIdsToUpdate(s_.db) : std::vector<int64_t>{});
   return timerInterval_;
 }
 
@@ -286,7 +417,7 @@ TXMLTarn* Monitor::ServerClientWithFreshList() {
 ListedGames Monitor::ReadList(TXMLTarn& client) {
   ListedGames list = ReadListedGames(client);
   listComplete_ = list.Complete();
-  if (!listComplete_) s_.dialogs.ShowError(list.ProblemText());
+  if (!listComplete_) messages_.Add({HeldMessage::Kind::ListProblems, list.ProblemText()});
   return list;
 }
 
@@ -387,66 +518,112 @@ bool Monitor::DeleteCurrentGames() {
   return Guarded([this] { s_.db.CurrentGames.DeleteAll(); });
 }
 
-bool Monitor::LoadCurrentGames() {
-  bool loaded = false;
-  const bool ok = GuardedCheck([this, &loaded] {
-    if (MonitoredAlias.empty()) NoMonitoredPlayer();
-    loaded = SynchronizeCurrentGames();
-    return loaded ? CheckOutcome{CheckOutcome::Result::Checked, {}, {}, found_} : NoPlayerOutcome();
-  });
-  return ok && loaded;
+bool Monitor::LoadCurrentGames(Done done) {
+  auto loaded = std::make_shared<bool>(false);
+  RunCheck(
+      CheckKind::ByHand, "Loading the current games of " + MonitoredAlias,
+      [this, loaded] {
+        if (MonitoredAlias.empty()) NoMonitoredPlayer();
+        *loaded = SynchronizeCurrentGames();
+        return *loaded ? CheckOutcome{CheckOutcome::Result::Checked, {}, {}, found_}
+                       : NoPlayerOutcome();
+      },
+      [loaded, done](bool ok) {
+        if (done) done(ok && *loaded);
+      },
+      {});
+  return *loaded;
 }
 
-bool Monitor::UpdatePlayers() {
-  bool updated = MonitoredAlias.empty();
-  const bool ok = Guarded([this, &updated] {
-    if (TXMLTarn* client = EnsureServerClient(GameListMode::CurrentGames))
-      updated = client->UpdatePlayers();
-    s_.dialogs.ShowMessage("Players were updated");
+bool Monitor::UpdatePlayers(Done done) {
+  auto updated = std::make_shared<bool>(false);
+  RunRequest([this, updated, done] {
+    *updated = MonitoredAlias.empty();
+    Request request{"Updating the players", true, {}, {}, {}, {}};
+    request.fetch = [lookup = CurrentGamesFetch(),
+                     ids = TXMLTarn::PlayerIdsToUpdate(s_.db)](ServerFetch& fetch) {
+      if (lookup) lookup(fetch);
+      fetch.Players(ids);
+    };
+    request.step = [this, updated] {
+      if (TXMLTarn* client = EnsureServerClient(GameListMode::CurrentGames))
+        *updated = client->UpdatePlayers();
+      messages_.ShowMessage("Players were updated");
+    };
+    request.done = [updated, done](bool ok) {
+      *updated = ok && *updated;
+      if (done) done(*updated);
+    };
+    return request;
   });
-  return ok && updated;
+  return *updated;
 }
 
-bool Monitor::Check() {
-  bool asked = false;
-  const bool ok = GuardedCheck([this, &asked] {
-    if (MonitoredAlias.empty()) NoMonitoredPlayer();
-    CheckCurrentGames();
-    asked = ServerClient != nullptr && listComplete_;
-    return ServerClient ? CheckOutcome{CheckOutcome::Result::Checked, {}, {}, found_}
-                        : NoPlayerOutcome();
-  });
-  return ok && asked;
+bool Monitor::Check(Done done) {
+  auto asked = std::make_shared<bool>(false);
+  RunCheck(
+      CheckKind::ByHand, "Checking the games of " + MonitoredAlias,
+      [this, asked] {
+        if (MonitoredAlias.empty()) NoMonitoredPlayer();
+        CheckCurrentGames();
+        *asked = ServerClient != nullptr && listComplete_;
+        return ServerClient ? CheckOutcome{CheckOutcome::Result::Checked, {}, {}, found_}
+                            : NoPlayerOutcome();
+      },
+      [asked, done](bool ok) {
+        *asked = ok && *asked;
+        if (done) done(*asked);
+      },
+      {});
+  return *asked;
 }
 
-bool Monitor::SaveMonitoredPlayer(const std::string& alias, PreviousPlayerRow previous) {
-  bool saved = false;
-  bool loaded = false;
-  Guarded([&] {
-    if (alias.empty()) throw std::invalid_argument("A player alias is needed");
+bool Monitor::SaveMonitoredPlayer(const std::string& alias, PreviousPlayerRow previous, Done done) {
+  struct SaveState {
+    bool saved = false;
+    bool loaded = false;
+  };
+  const auto state = std::make_shared<SaveState>();
+  RunRequest([this, alias, previous, done, state] {
     Table& players = s_.db.Players;
-    if (players.Locate("current", true) && players.Field("alies").AsText() == alias) {
-      saved = true;
-      return;
+    const bool shownAlready =
+        players.Locate("current", true) && players.Field("alies").AsText() == alias;
+    Request request{"Looking up " + alias, true, {}, {}, {}, {}};
+    if (!alias.empty() && !shownAlready && AliasFits(alias)) {
+      request.fetch = [alias](ServerFetch& fetch) {
+        fetch.PlayerAndGames(alias, GameListMode::CurrentGames, {});
+      };
     }
-    std::unique_ptr<TXMLTarn> client = CreateClient(alias, GameListMode::CurrentGames);
-    if (client->Player.player_id == 0) return;
-    const ListedGames listed = ReadList(*client);
-    StoreCurrentPlayer(client->Player, previous);
-    // The new player's games replace the old player's at once, so the next check announces
-    // nothing of the old list as finished.
-    FillCurrentGames(listed.games);
-    MonitoredAlias = alias;
-    ServerClient = std::move(client);
-    lookupFailure_.clear();
-    UpdateCaption();
-    found_ = FoundText(s_.db.CurrentGames.RecordCount(), 0, 0, 0);
-    saved = loaded = true;
+    request.step = [this, alias, previous, shownAlready, state] {
+      if (alias.empty()) throw std::invalid_argument("A player alias is needed");
+      if (shownAlready) {
+        state->saved = true;
+        return;
+      }
+      std::unique_ptr<TXMLTarn> client = CreateClient(alias, GameListMode::CurrentGames);
+      if (client->Player.player_id == 0) return;
+      const ListedGames listed = ReadList(*client);
+      StoreCurrentPlayer(client->Player, previous);
+      // The new player's games replace the old player's at once, so the next check announces
+      // nothing of the old list as finished.
+      FillCurrentGames(listed.games);
+      MonitoredAlias = alias;
+      ServerClient = std::move(client);
+      ++playerGeneration_;
+      lookupFailure_.clear();
+      UpdateCaption();
+      found_ = FoundText(s_.db.CurrentGames.RecordCount(), 0, 0, 0);
+      state->saved = state->loaded = true;
+      // The list just loaded is what the monitor now knows: a failure of the old player's
+      // checks no longer applies.
+      lastCheck_ = {CheckOutcome::Result::Checked, s_.clock.Now(), {}, found_};
+    };
+    request.done = [state, done](bool) {
+      if (done) done(state->saved);
+    };
+    return request;
   });
-  // The list just loaded is what the monitor now knows: a failure of the old player's checks
-  // no longer applies.
-  if (loaded) lastCheck_ = {CheckOutcome::Result::Checked, s_.clock.Now(), {}, found_};
-  return saved;
+  return state->saved;
 }
 
 bool Monitor::DeleteMonitoredPlayer() {
@@ -454,6 +631,7 @@ bool Monitor::DeleteMonitoredPlayer() {
     // The checks stop first, so a table that cannot be changed does not keep them going.
     MonitoredAlias.clear();
     ServerClient.reset();
+    ++playerGeneration_;
     lookupFailure_.clear();
     if (s_.db.Players.Locate("current", true)) s_.db.Players.Delete();
     s_.db.CurrentGames.DeleteAll();
@@ -480,20 +658,32 @@ void Monitor::FillTournamentList() {
   if (TXMLTarn* client = EnsureServerClient(GameListMode::None)) client->LoadTournaments();
 }
 
-bool Monitor::Tournaments(bool refresh, std::vector<std::string>& names) {
-  bool listed = false;
-  const bool ok = Guarded([&] {
-    Table& tournaments = s_.db.Tournaments;
-    if (refresh || tournaments.RecordCount() == 0) {
-      if (MonitoredAlias.empty()) NoMonitoredPlayer();
-      TXMLTarn* client = EnsureServerClient(GameListMode::None);
-      if (!client) return;  // the failed lookup has told why
-      client->LoadTournaments();
+bool Monitor::Tournaments(bool refresh,
+                          std::function<void(const std::vector<std::string>&)> listed) {
+  auto shown = std::make_shared<bool>(false);
+  RunRequest([this, refresh, listed, shown] {
+    const bool fetchWanted = refresh || s_.db.Tournaments.RecordCount() == 0;
+    Request request{"Fetching the tournaments", true, {}, {}, {}, {}};
+    if (fetchWanted && !MonitoredAlias.empty()) {
+      request.fetch = [lookup = ServerClient ? std::string() : MonitoredAlias](ServerFetch& fetch) {
+        if (!lookup.empty() && !fetch.PlayerAndGames(lookup, GameListMode::None, {})) return;
+        fetch.Tournaments();
+      };
     }
-    names = StoredTournamentNames();
-    listed = true;
+    request.step = [this, fetchWanted, listed, shown] {
+      if (fetchWanted) {
+        if (MonitoredAlias.empty()) NoMonitoredPlayer();
+        TXMLTarn* client = EnsureServerClient(GameListMode::None);
+        if (!client) return;  // the failed lookup has told why
+        client->LoadTournaments();
+      }
+      if (listed) listed(StoredTournamentNames());
+      *shown = true;
+    };
+    request.done = [shown](bool ok) { *shown = ok && *shown; };
+    return request;
   });
-  return ok && listed;
+  return *shown;
 }
 
 std::vector<std::string> Monitor::StoredTournamentNames() const {

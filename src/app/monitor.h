@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "app/alert_messages.h"
+#include "app/held_messages.h"
+#include "app/tick_reports.h"
 #include "base/date_time.h"
+#include "platform/fetched_documents.h"
+#include "platform/server_request.h"
 #include "server/xml_tarn.h"
 
 namespace tarn {
@@ -16,6 +20,7 @@ class Clock;
 class Dialogs;
 class Environment;
 class Registry;
+class ServerFetch;
 class SystemTimeZone;
 class TFormDBMonitor;
 class XmlLoader;
@@ -32,6 +37,8 @@ struct MonitorServices {
   const SystemTimeZone& systemTimeZone;
   std::string serverHost;
   std::string timeFormat = "HH:mm:ss";
+  // Where the requests to the server run; none: in a row, on the caller's thread.
+  RequestRunner* runner = nullptr;
 };
 
 // Why a command that needs the monitored player cannot run.
@@ -47,6 +54,8 @@ struct CheckOutcome {
   DateTime time;     // when it ended
   DateTime since;    // Unreachable and Failed: when the checks began to fail
   std::string text;  // Checked: what was found; Unreachable: why no list came; Failed: the error
+  // Checked: the checks had failed until this one, which ended the outage.
+  bool reachableAgain = false;
 };
 
 // What becomes of the stored current player's row when another player is saved in his place.
@@ -61,6 +70,8 @@ class MonitorView {
   virtual ~MonitorView() = default;
   virtual void ChangeImageTray(const std::string& iconFile) = 0;
   virtual void CaptionChanged(const std::string& caption) = 0;
+  // A request's answers were applied (or dropped), before its boxes are shown.
+  virtual void RequestEnded() {}
 };
 
 // The monitoring of one player's running games: start-up, the timer cycle and the commands that
@@ -75,32 +86,40 @@ class Monitor {
   explicit Monitor(MonitorServices services, MonitorView* view = nullptr);
   ~Monitor();
 
-  // The start-up sequence. A failing step is reported and the next steps still run.
+  // Told when a request of a command has ended: true when it did what it was asked.
+  using Done = std::function<void(bool)>;
+
+  // The start-up sequence. A failing step is reported and the next steps still run; the lookup
+  // of a player not stored yet is the run's first check, reported as the timer's checks are.
   void PrepareStartup();
 
   // One timer tick; answers the interval in milliseconds until the next one (0: no more ticks).
-  // A tick that comes while another tick or a command runs is skipped.
+  // A tick that comes while another tick, a command or a request runs is skipped. With a runner
+  // of another thread the tick goes on after the answer comes; the view hears RequestEnded.
   int Timer1Timer();
 
-  // The commands; each answers false when it failed (the error was reported) or was skipped.
+  // The commands. Those that ask the server run through the runner and tell `done` how they
+  // ended; what they answer is that result when the runner runs them in a row (the command
+  // line), else false until they end. False when failed (the error was reported) or skipped.
   bool DeleteCurrentGames();
-  bool LoadCurrentGames();
+  bool LoadCurrentGames(Done done = {});
   // Tells "Players were updated" in every case; false when the server could not be asked.
-  bool UpdatePlayers();
+  bool UpdatePlayers(Done done = {});
   // One periodic check by hand; false when it failed, the server could not be asked or a game
   // of the list could not be read.
-  bool Check();
+  bool Check(Done done = {});
   // Looks the alias up and makes him the monitored player at once, his current games replacing
   // the stored ones. False when the player could not be found.
   bool SaveMonitoredPlayer(const std::string& alias,
-                           PreviousPlayerRow previous = PreviousPlayerRow::Kept);
+                           PreviousPlayerRow previous = PreviousPlayerRow::Kept, Done done = {});
   // Deletes the stored current player and the current games: nothing is monitored, and the checks
   // say so, until a player is saved.
   bool DeleteMonitoredPlayer();
   // Fills CurrentGames afresh from the monitored player's latest list, without asking the server.
   bool RefillCurrentGames();
-  // The stored tournament names, fetched first when none are stored or when refresh is set.
-  bool Tournaments(bool refresh, std::vector<std::string>& names);
+  // The stored tournament names, fetched first when none are stored or when refresh is set;
+  // `listed` hears them once they are in.
+  bool Tournaments(bool refresh, std::function<void(const std::vector<std::string>&)> listed);
   // The stored tournament names in table order, without asking the server.
   std::vector<std::string> StoredTournamentNames() const;
 
@@ -108,11 +127,27 @@ class Monitor {
   void AlertWindowClosed();
 
   // Runs one tick, command or window step: skipped while another runs (false), errors reported
-  // (false), changed tables saved.
+  // (false) once the guard is let go, changed tables saved.
   bool Guarded(const std::function<void()>& operation);
 
+  // A step over documents of the server: `fetch` (when set) fetches ahead on the runner's thread
+  // what `step` will ask for, and `step` runs guarded once they are in, its boxes shown after.
+  struct Request {
+    std::string description;  // what is being fetched
+    bool userStarted = true;  // the user's own: it may be cancelled
+    std::function<void(ServerFetch&)> fetch;
+    std::function<void()> step;
+    // Once the step has let go of the guard: which of its boxes are shown (all when unset).
+    std::function<std::vector<HeldMessage>(bool ok, std::vector<HeldMessage> held)> reports;
+    Done done;
+  };
+  // Runs the request made when its turn comes (after a request in flight).
+  void RunRequest(std::function<Request()> prepare);
+  // A request is being fetched or waits for its turn.
+  bool RequestBusy() const { return runner_->Busy(); }
+
   // The game server as this monitor reaches it, for the other clients of the same server.
-  ServerContext Server() const;
+  ServerContext Server();
 
   const std::string& Caption() const { return caption_; }
   const CheckOutcome& LastCheck() const { return lastCheck_; }
@@ -122,7 +157,7 @@ class Monitor {
   // The run state shared with the windows.
   std::string MonitoredAlias;
   std::unique_ptr<TXMLTarn> ServerClient;
-  bool FirstRun = true;
+  bool FirstRun = true;  // the quiet first load of the current games has not happened yet
   DateTime NextPlayersRefresh;
   int CheckInterval = 0;
   int MessageCount = 0;
@@ -132,6 +167,8 @@ class Monitor {
   void DetectTimeZone();
   // The time zone must be decided before any server time is read into a table.
   void DecideTimeZone();
+  // The monitored alias, the caption and the periods; the lookup of a player not stored yet
+  // follows as a request of its own.
   void IdentifyPlayer();
   // Answers false when no player could be read, so nothing was loaded.
   bool SynchronizeCurrentGames();
@@ -139,9 +176,27 @@ class Monitor {
   int CheckCurrentGames();
 
  private:
-  // Guarded, for an operation that checks the games; what it answers, or the error that ended
-  // it, becomes the last check's outcome.
-  bool GuardedCheck(const std::function<CheckOutcome()>& check);
+  struct GuardedRun {
+    bool ran = false;  // false: skipped, another step held the guard
+    bool ok = false;   // ran without an error
+    std::vector<HeldMessage> held;
+  };
+  // The guard and the saving of Guarded; the boxes are handed back instead of shown.
+  GuardedRun RunGuarded(const std::function<void()>& operation);
+  // The steps of a check: what `check` answers, or the error that ended it, becomes the last
+  // check's outcome. Ticks (and the start-up's lookup) report once per outage; a check by hand
+  // reports every failure.
+  enum class CheckKind { Tick, ByHand };
+  // `refreshedPlayers`: the players a refresh due in the check will ask for.
+  void RunCheck(CheckKind kind, std::string description, std::function<CheckOutcome()> check,
+                Done done, std::vector<int64_t> refreshedPlayers = {});
+  // Records a check's outcome; answers whether it failed.
+  bool RecordOutcome(CheckOutcome outcome);
+  // What a check of the current games fetches ahead: the monitored player's list, and his
+  // lookup while no client holds him.
+  std::function<void(ServerFetch&)> CurrentGamesFetch();
+  // The start-up's lookup of a player not stored yet.
+  void LookUpAtStartup();
   // The outcome of a check that could not ask the server for the list.
   CheckOutcome NoPlayerOutcome() const;
   // The server client for the monitored player, created when absent; nullptr while the player
@@ -157,6 +212,7 @@ class Monitor {
   // Stores the player as the one current row: his own row by id when he has one (another row
   // would duplicate him), and the mark taken from every other row.
   void StoreCurrentPlayer(TS_PLAYER player, PreviousPlayerRow previous = PreviousPlayerRow::Kept);
+  bool AliasFits(const std::string& alias) const;
   // Refuses an alias the Players table could not hold whole: cut, it would name nobody.
   void CheckAliasFits(const std::string& alias) const;
   std::string MapName(const std::string& mapId);
@@ -166,6 +222,14 @@ class Monitor {
 
   MonitorServices s_;
   MonitorView* view_;
+  InlineRequestRunner inlineRunner_;
+  RequestRunner* runner_;
+  PrefetchingLoader loader_;  // the server as the steps see it: documents fetched ahead first
+  HeldDialogs messages_;      // the boxes as the steps see them: held while the guard is held
+  TickReports tickReports_;
+  // Counts the monitored players made or deleted, so that an answer for a player replaced
+  // while it was being fetched is dropped.
+  uint64_t playerGeneration_ = 0;
   AlertMessages alerts_;
   AlertMessageWriter writer_;
   std::string caption_ = "Tarn Monitor";

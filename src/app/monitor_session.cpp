@@ -51,7 +51,7 @@ MonitorSession::MonitorSession(const SessionOptions& options, const Environment&
       host_(ResolveServerHost(demo_ ? std::optional(demo_->Host()) : options.server, environment_)),
       dialogs_(dialogs),
       db_(dialogs, clock_),
-      http_(MakeCurlHttp({.cancel = cancel})),
+      http_(MakeCurlHttp({.cancel = cancel, .progress = &progress_})),
       loader_(*http_),
       registry_(MakeSystemRegistry(environment_)) {}
 

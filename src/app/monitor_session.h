@@ -11,13 +11,13 @@
 #include "platform/clock.h"
 #include "platform/data_dir.h"
 #include "platform/environment.h"
+#include "platform/http.h"
 #include "platform/system_time_zone.h"
 #include "platform/xml.h"
 #include "store/db_monitor.h"
 
 namespace tarn {
 
-class Http;
 class Registry;
 
 // What to run against, as the command line names it.
@@ -56,6 +56,8 @@ class MonitorSession {
   TFormDBMonitor& Db() { return db_; }
   // The session's HTTP client, for the requests that are not XML documents (replays).
   Http& SessionHttp() { return *http_; }
+  // How far the session's request under way is.
+  const TransferProgress& Progress() const { return progress_; }
   const Clock& SessionClock() const { return clock_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
   bool Demo() const { return demo_ != nullptr; }
@@ -70,6 +72,7 @@ class MonitorSession {
   Dialogs& dialogs_;
   SystemClock clock_;
   TFormDBMonitor db_;
+  TransferProgress progress_;
   std::unique_ptr<Http> http_;
   HttpXmlLoader loader_;
   std::unique_ptr<Registry> registry_;

@@ -10,6 +10,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "platform/dialogs.h"
+#include "server/server_fetch.h"
 #include "store/db_monitor.h"
 #include "store/filter_expression.h"
 
@@ -107,6 +108,26 @@ std::optional<DateTime> PlayerGamesSearch::ReadFromDate(const std::string& text)
 
 std::string PlayerGamesSearch::TodayFromDate(DateTime now) {
   return now.Format("yyyy-MM-dd") + " 00:00:00";
+}
+
+std::function<void(ServerFetch&)> PlayerGamesSearch::FetchFor(const PlayerGamesQuery& query) const {
+  if (query.alias.empty()) return {};
+  std::optional<DateTime> fromDate;
+  try {
+    fromDate = ReadFromDate(query.fromDate);
+  } catch (const std::exception&) {
+    return {};  // the search itself says what is wrong with the date
+  }
+  const GameListMode mode = SearchMode(query.allGames, fromDate.has_value());
+  if (!SearchKeyChanged(query.alias, mode)) return {};
+  return [alias = query.alias, mode, from = fromDate.value_or(DateTime())](ServerFetch& fetch) {
+    fetch.PlayerAndGames(alias, mode, from);
+  };
+}
+
+std::string PlayerGamesSearch::FetchDescription(const PlayerGamesQuery& query) {
+  return std::string("Fetching ") + (query.allGames ? "all" : "current") + " games of " +
+         query.alias;
 }
 
 void PlayerGamesSearch::ButtonSearchPlayerClick(const PlayerGamesQuery& query) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "server/xml_tarn.h"
 
 namespace tarn {
+
+class ServerFetch;
 
 // What the "Player Games" page asks for: its text boxes and check boxes as they stand.
 struct PlayerGamesQuery {
@@ -53,6 +56,11 @@ class PlayerGamesSearch {
   ~PlayerGamesSearch();
 
   void ButtonSearchPlayerClick(const PlayerGamesQuery& query);
+  // What a search of the query will ask the server, to be fetched ahead of it: nothing when it
+  // only narrows the games of the last one (or cannot run).
+  std::function<void(ServerFetch&)> FetchFor(const PlayerGamesQuery& query) const;
+  // "Fetching all games of Vesper", for a status line.
+  static std::string FetchDescription(const PlayerGamesQuery& query);
 
   // True when the alias (compared exactly) or the mode differs from those of the last search the
   // server answered.

@@ -134,6 +134,13 @@ class CurlHttp : public Http {
     if (status < 200 || status > 299) return 0;
     // An answer without an announced size can go on for ever; it must not fill the memory.
     http->received_ += int64_t(size);
+    if (TransferProgress* progress = http->options_.progress) {
+      if (progress->total.load(std::memory_order_relaxed) < 0) {
+        const size_t announced = http->AnnouncedSize();
+        progress->total.store(announced > 0 ? int64_t(announced) : 0, std::memory_order_relaxed);
+      }
+      progress->received.store(http->received_, std::memory_order_relaxed);
+    }
     if (http->received_ > http->limit_.bytes) {
       http->overLimit_ = true;
       return 0;
@@ -165,6 +172,10 @@ class CurlHttp : public Http {
     sink_ = std::move(sink);
     limit_ = limit;
     received_ = 0;
+    if (options_.progress) {
+      options_.progress->received.store(0, std::memory_order_relaxed);
+      options_.progress->total.store(-1, std::memory_order_relaxed);
+    }
     overLimit_ = false;
     connected_ = false;
     errorBuffer_[0] = '\0';

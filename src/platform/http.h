@@ -20,6 +20,14 @@ class HttpError : public std::runtime_error {
   Kind kind_;
 };
 
+// How far the request under way is, for a status line on another thread: the body bytes
+// received and the size the server announced (0 when it announced none, -1 until the body
+// begins). Reset at each request.
+struct TransferProgress {
+  std::atomic<int64_t> received{0};
+  std::atomic<int64_t> total{-1};
+};
+
 struct HttpOptions {
   std::chrono::milliseconds connectTimeout{10000};
   // A transfer fails when it stalls: slower than stallBytesPerSecond for stallTime. There is no
@@ -33,6 +41,8 @@ struct HttpOptions {
   // HttpError::Kind::Cancelled. It may be set from any thread or a signal handler; whoever sets
   // it clears it before the next request is wanted.
   const std::atomic<bool>* cancel = nullptr;
+  // Kept up to date while a body arrives, when set.
+  TransferProgress* progress = nullptr;
 };
 
 // Blocking HTTP GET, one request at a time. Every failure throws HttpError naming the URL;

@@ -52,12 +52,58 @@ int32_t RoundedHours(DateTime t) {
   return hours;
 }
 
+std::string Url(const std::string& host, const std::string& query) {
+  return "http://" + host + kRequestPath + "?" + query;
+}
+
 }  // namespace
 
 TXMLTarn::TXMLTarn(ServerContext context) : context_(std::move(context)) {}
 
-std::string TXMLTarn::Url(const std::string& host, const std::string& query) const {
-  return "http://" + host + kRequestPath + "?" + query;
+std::string TXMLTarn::PlayerByAliasUrl(const std::string& host, const std::string& alias) {
+  return Url(host, "mode=player_info&user_name=" + EncodeQueryValue(alias));
+}
+
+std::string TXMLTarn::PlayerByIdUrl(const std::string& host, int64_t id) {
+  return Url(host, "mode=player_info&user_id=" + std::to_string(id));
+}
+
+std::string TXMLTarn::GameListUrl(const std::string& host, GameListMode mode,
+                                  const TS_PLAYER& player, DateTime fromDate) {
+  const std::string byId = "&user_id=" + std::to_string(player.player_id);
+  // The two Since lists name the player and a date, on the host with "www."
+  const std::string since = "&user_name=" + EncodeQueryValue(player.alies) +
+                            "&fromdate=" + EncodeQueryValue(ServerDateText(fromDate));
+  switch (mode) {
+    case GameListMode::CurrentGames:
+      return Url(host, "mode=games_current" + byId);
+    case GameListMode::AllGames:
+      return Url(host, "mode=games_all" + byId);
+    case GameListMode::CurrentGamesSince:
+      return Url(WithWwwPrefix(host), "mode=games_current" + since);
+    case GameListMode::AllGamesSince:
+      return Url(WithWwwPrefix(host), "mode=games_all" + since);
+    case GameListMode::None:
+      break;
+  }
+  return {};
+}
+
+std::string TXMLTarn::TournamentListUrl(const std::string& host) {
+  return Url(host, "mode=tournament_list");
+}
+
+std::vector<int64_t> TXMLTarn::PlayerIdsToUpdate(const TFormDBMonitor& db) {
+  std::vector<int64_t> ids;
+  std::unordered_set<int64_t> seen;
+  const auto add = [&](const Value& id) {
+    if (seen.insert(id.AsInt()).second) ids.push_back(id.AsInt());
+  };
+  const std::unique_ptr<Cursor> players = db.Players.CreateCursor();
+  for (players->First(); !players->Eof(); players->Next()) add(players->Field("player_id"));
+  const std::unique_ptr<Cursor> games = db.CurrentGames.CreateCursor();
+  for (games->First(); !games->Eof(); games->Next()) add(games->Field("competitor_id"));
+  return ids;
 }
 
 std::unique_ptr<TXMLTarn> TXMLTarn::Create(ServerContext context, const std::string& alias,
@@ -65,8 +111,7 @@ std::unique_ptr<TXMLTarn> TXMLTarn::Create(ServerContext context, const std::str
   std::unique_ptr<TXMLTarn> client(new TXMLTarn(std::move(context)));
   const ServerContext& ctx = client->context_;
   std::string cause;
-  const std::string url =
-      client->Url(ctx.host, "mode=player_info&user_name=" + EncodeQueryValue(alias));
+  const std::string url = PlayerByAliasUrl(ctx.host, alias);
   const std::shared_ptr<const XmlDocument> doc = client->TryLoad(url, cause);
   if (!doc) {
     client->ShowNotAllowed(cause);
@@ -139,24 +184,19 @@ void TXMLTarn::LoadGameList(const std::string& url) {
 }
 
 void TXMLTarn::LoadCurrentGames() {
-  LoadGameList(
-      Url(context_.host, "mode=games_current&user_id=" + std::to_string(Player.player_id)));
+  LoadGameList(GameListUrl(context_.host, GameListMode::CurrentGames, Player, {}));
 }
 
 void TXMLTarn::LoadAllGames() {
-  LoadGameList(Url(context_.host, "mode=games_all&user_id=" + std::to_string(Player.player_id)));
+  LoadGameList(GameListUrl(context_.host, GameListMode::AllGames, Player, {}));
 }
 
 void TXMLTarn::LoadCurrentGamesSince(DateTime fromDate) {
-  LoadGameList(Url(WithWwwPrefix(context_.host),
-                   "mode=games_current&user_name=" + EncodeQueryValue(Player.alies) +
-                       "&fromdate=" + EncodeQueryValue(ServerDateText(fromDate))));
+  LoadGameList(GameListUrl(context_.host, GameListMode::CurrentGamesSince, Player, fromDate));
 }
 
 void TXMLTarn::LoadAllGamesSince(DateTime fromDate) {
-  LoadGameList(Url(WithWwwPrefix(context_.host),
-                   "mode=games_all&user_name=" + EncodeQueryValue(Player.alies) +
-                       "&fromdate=" + EncodeQueryValue(ServerDateText(fromDate))));
+  LoadGameList(GameListUrl(context_.host, GameListMode::AllGamesSince, Player, fromDate));
 }
 
 void TXMLTarn::ClearGame() {
@@ -285,9 +325,11 @@ bool TXMLTarn::UpdatePlayers() {
     const std::string url = Url(context_.host, "mode=player_info&user_id=" + ids);
     const std::shared_ptr<const XmlDocument> doc = TryLoad(url, cause);
     if (!doc) {
+      // A server that failed one player fails the next alike: one report, and the rest wait
+      // for the next refresh rather than each waiting for its own time-out.
       ShowNotAllowed(cause);
       complete = false;
-      continue;
+      break;
     }
     const std::vector<TS_PLAYER> answered = ReadAnswer(url, [&] {
       std::vector<TS_PLAYER> read;
@@ -374,7 +416,7 @@ TS_TOURNAMENT TXMLTarn::ReadTournament(const XmlElement& element,
 }
 
 void TXMLTarn::LoadTournaments() {
-  const std::string url = Url(context_.host, "mode=tournament_list");
+  const std::string url = TournamentListUrl(context_.host);
   const std::shared_ptr<const XmlDocument> doc = Load(url);
   if (!doc) {
     context_.dialogs.ShowMessage("Error to load XML from " + context_.host);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/date_time.h"
 #include "base/records.h"
@@ -62,6 +63,16 @@ class TXMLTarn {
   // Replaces the rows of Tournaments by the server's tournament list, all or nothing.
   void LoadTournaments();
 
+  // The addresses of the requests, so that their answers can be fetched ahead.
+  static std::string PlayerByAliasUrl(const std::string& host, const std::string& alias);
+  static std::string PlayerByIdUrl(const std::string& host, int64_t id);
+  static std::string GameListUrl(const std::string& host, GameListMode mode,
+                                 const TS_PLAYER& player, DateTime fromDate);
+  static std::string TournamentListUrl(const std::string& host);
+  // The ids UpdatePlayers asks for, in its order: every Players row, then the competitors of
+  // CurrentGames without a row.
+  static std::vector<int64_t> PlayerIdsToUpdate(const TFormDBMonitor& db);
+
   // -1 for a tournament id that is left out; name receives the fixed name of an id that has one.
   static int FixedTournamentName(int32_t id, std::string& name);
 
@@ -76,7 +87,6 @@ class TXMLTarn {
  private:
   explicit TXMLTarn(ServerContext context);
 
-  std::string Url(const std::string& host, const std::string& query) const;
   void LoadGameList(const std::string& url);
   // The loader's document; an error page instead of a document throws XmlLoadError.
   std::shared_ptr<const XmlDocument> Load(const std::string& url) const;

@@ -1,5 +1,7 @@
 #include "settings/player_form.h"
 
+#include <memory>
+
 #include "app/monitor.h"
 #include "server/time_zone.h"
 #include "store/db_monitor.h"
@@ -41,34 +43,45 @@ void PlayerForm::ComboBoxTimeZoneChange(int index) {
   saveEnabled_ = true;
 }
 
-bool PlayerForm::ButtonSaveClick() {
+bool PlayerForm::ButtonSaveClick(const std::function<void(bool changed)>& ended) {
   // The zone first, so the games of a player saved with it are read in the zone chosen.
   if (timeZoneChanged_) {
     SaveTimeZone();
     timeZoneChanged_ = false;
   }
   bool changed = false;
-  if (aliasChanged_) {
-    changed = SavePlayer();
-    aliasChanged_ = false;
-  }
   saveEnabled_ = false;
+  if (aliasChanged_) {
+    aliasChanged_ = false;
+    changed = SavePlayer(ended);
+  } else if (ended) {
+    ended(false);
+  }
   return changed;
 }
 
-bool PlayerForm::SavePlayer() {
-  if (alias_.empty() || alias_ == ShownAlias) return false;
+bool PlayerForm::SavePlayer(const std::function<void(bool changed)>& ended) {
+  if (alias_.empty() || alias_ == ShownAlias) {
+    if (ended) ended(false);
+    return false;
+  }
   const PreviousPlayerRow previous =
       PlayerShown ? PreviousPlayerRow::Replaced : PreviousPlayerRow::Kept;
   PlayerShown = false;
-  // A player the server does not know has been reported by the lookup; nothing changes.
-  if (!monitor_.SaveMonitoredPlayer(alias_, previous)) return false;
-  listFetched_ = true;
-  monitor_.Guarded([this] {
-    PlayerShown = db_.Players.Locate("current", true);
-    if (PlayerShown) ShowStoredPlayer();
+  const auto changed = std::make_shared<bool>(false);
+  monitor_.SaveMonitoredPlayer(alias_, previous, [this, changed, ended](bool saved) {
+    // A player the server does not know has been reported by the lookup; nothing changes.
+    if (saved) {
+      listFetched_ = true;
+      monitor_.Guarded([this] {
+        PlayerShown = db_.Players.Locate("current", true);
+        if (PlayerShown) ShowStoredPlayer();
+      });
+    }
+    *changed = saved;
+    if (ended) ended(saved);
   });
-  return true;
+  return *changed;
 }
 
 void PlayerForm::SaveTimeZone() {

@@ -24,8 +24,9 @@ class PlayerForm {
   void FormShow();
   void EditAliesKeyPress(const std::string& alias);
   void ComboBoxTimeZoneChange(int index);
-  // Answers whether the monitored player changed.
-  bool ButtonSaveClick();
+  // Answers whether the monitored player changed; `ended` hears it once a lookup of the alias
+  // has ended (at once when the monitor's requests run in a row).
+  bool ButtonSaveClick(const std::function<void(bool changed)>& ended = {});
   // Answers whether the monitored player changed.
   bool ButtonDeleteClick();
   // The window closes: the games of a player saved in this showing refill CurrentGames, and the
@@ -52,8 +53,8 @@ class PlayerForm {
   std::string ShownAlias;
 
  private:
-  // Answers whether the monitored player changed.
-  bool SavePlayer();
+  // Answers whether the monitored player changed, and tells `ended` when that is known.
+  bool SavePlayer(const std::function<void(bool changed)>& ended);
   void SaveTimeZone();
   void ShowStoredPlayer();
   void ShowNoPlayer();

@@ -158,8 +158,9 @@ TEST_F(CommandLineRunTest, WatchPacesTheRetriesOfAFailedFirstLoadByItsInterval) 
   server_.SetFault(sim::kXmlPath, sim::Fault{std::chrono::milliseconds(0), 503});
   EXPECT_EQ(Run({"watch", "--interval", "2", "--ticks", "3"}), 0);
   using std::chrono::milliseconds;
+  // The start-up's lookup failed already: the first tick is its first retry.
   EXPECT_EQ(console_.waits,
-            (std::vector{milliseconds(1000), milliseconds(2000), milliseconds(2000)}));
+            (std::vector{milliseconds(2000), milliseconds(2000), milliseconds(2000)}));
 }
 
 TEST_F(CommandLineRunTest, CtrlCBreaksOffAHangingRequestAndLeavesTheTablesWhole) {

@@ -276,11 +276,7 @@ std::vector<RequestCase> RequestCases() {
       allSince,
       {.name = "tournaments",
        .faultKey = sim::XmlModeKey("tournament_list"),
-       .send =
-           [](Desk& d) {
-             std::vector<std::string> names;
-             return d.monitor.Tournaments(true, names);
-           },
+       .send = [](Desk& d) { return d.monitor.Tournaments(true, {}); },
        .naming = "mode=tournament_list",
        .namingMissing = "mode=tournament_list cannot be read: The server sent a <tournament> "
                         "element without the attribute 'status'"},

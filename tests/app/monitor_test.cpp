@@ -14,6 +14,7 @@
 #include "store/db_monitor.h"
 #include "support/fakes.h"
 #include "support/sim_worlds.h"
+#include "support/step_request_runner.h"
 #include "support/temp_dir.h"
 
 namespace tarn {
@@ -22,6 +23,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 using namespace std::chrono_literals;
 
@@ -60,11 +62,14 @@ class MonitorTest : public ::testing::Test {
     env_.variables["USERPROFILE"] = profile.string();
   }
 
-  void Start() {
+  // With a runner, the requests wait for the test to step them.
+  void Start(RequestRunner* runner = nullptr) {
     db_ = std::make_unique<TFormDBMonitor>(dialogs_, clock_);
     db_->FormCreate(dir_ / "data");
-    monitor_ = std::make_unique<Monitor>(
-        MonitorServices{*db_, loader_, dialogs_, clock_, env_, registry_, bias_, host_}, &view_);
+    monitor_ =
+        std::make_unique<Monitor>(MonitorServices{*db_, loader_, dialogs_, clock_, env_, registry_,
+                                                  bias_, host_, "HH:mm:ss", runner},
+                                  &view_);
     monitor_->PrepareStartup();
   }
 
@@ -198,13 +203,14 @@ TEST_F(MonitorTest, AnUnreachableServerChangesNothingAndTheNextTickAfterItWorks)
   stored.own_side = "pl";
   stored.competitor_name = "beta";
   db_->InsertCurrentGame(stored);
-  EXPECT_THAT(dialogs_.messages, ElementsAre(StartsWith(host_ + " does not allowed\n")));
+  EXPECT_THAT(dialogs_.messages, IsEmpty());  // the first check's failure waits for its retry
   EXPECT_EQ(monitor_->Caption(), "Tarn Monitor - alpha");
 
   EXPECT_EQ(monitor_->CheckInterval, 10 * 60000);  // the periods were still read
   // The quiet first load has not happened yet, so it is tried again every minute.
   EXPECT_EQ(monitor_->Timer1Timer(), 60000);
   EXPECT_EQ(monitor_->Timer1Timer(), 60000);
+  EXPECT_THAT(dialogs_.messages, ElementsAre(StartsWith(host_ + " does not allowed\n")));
   EXPECT_TRUE(monitor_->FirstRun);
   EXPECT_THAT(StoredGameIds(), ElementsAre(99));
   EXPECT_THAT(Messages(), IsEmpty());
@@ -228,7 +234,7 @@ TEST_F(MonitorTest, ABrokenDocumentEndsTheTickAndLeavesTheGamesAsTheyWere) {
     EXPECT_EQ(monitor_->Timer1Timer(), 10 * 60000);
     server_.ClearFaults();
   }
-  EXPECT_EQ(dialogs_.errors.size(), 3u);
+  EXPECT_EQ(dialogs_.errors.size(), 1u);  // one outage, whatever its causes
   EXPECT_THAT(StoredGameIds(), ElementsAre(100, 101));
   EXPECT_EQ(monitor_->Alerts().Messages().Count(), 1);
 
@@ -291,10 +297,10 @@ TEST_F(MonitorTest, AnUnknownAliasIsReportedAndNothingIsChecked) {
   testing::WriteText(dir_ / "profile" / "Tarn Frontlines" / "settings.ini",
                      "[misc]\nlast_network_alias=ghost\n");
   Start();
-  EXPECT_THAT(dialogs_.messages, ElementsAre("Player ghost not found"));
   EXPECT_FALSE(db_->Players.Locate("current", true));
   monitor_->Timer1Timer();
   monitor_->Timer1Timer();
+  EXPECT_THAT(dialogs_.messages, ElementsAre("Player ghost not found"));  // once, at the retry
   EXPECT_THAT(StoredGameIds(), IsEmpty());
   EXPECT_THAT(Messages(), IsEmpty());
 }
@@ -515,14 +521,16 @@ TEST_F(MonitorTest, PlayersAreNotCountedAsRefreshedByATickThatReachedNobody) {
   EXPECT_TRUE(db_->Players.Locate("player_id", 7));
 }
 
-TEST_F(MonitorTest, OneTickAtATime) {
+// A box waits for a click, and the checks must not wait with it: a tick falling due while the
+// box of the last one is open runs, and being of the same outage it opens no second box.
+TEST_F(MonitorTest, TicksGoOnWhileTheBoxOfAFailedOneIsOpen) {
   // A message box that lets the next timer tick through while it is open.
   class ReenteringDialogs : public testing::RecordingDialogs {
    public:
     std::function<void()> whileOpen;
     void ShowMessage(const std::string& text) override {
       RecordingDialogs::ShowMessage(text);
-      if (whileOpen) whileOpen();
+      if (whileOpen) std::exchange(whileOpen, nullptr)();
     }
   } dialogs;
   Down();
@@ -534,9 +542,10 @@ TEST_F(MonitorTest, OneTickAtATime) {
   int nestedInterval = -1;
   dialogs.whileOpen = [&] { nestedInterval = monitor_->Timer1Timer(); };
   monitor_->Timer1Timer();
-  EXPECT_EQ(dialogs.messages.size(), 2u);  // the tick inside the box asked nothing
+  EXPECT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(nestedInterval, 60000);
-  EXPECT_EQ(server_.RequestCount(sim::XmlModeKey("player_info")), 2);
+  // The start-up's lookup, the tick's and the one of the tick behind the box.
+  EXPECT_EQ(server_.RequestCount(sim::XmlModeKey("player_info")), 3);
 }
 
 TEST_F(MonitorTest, UpdatePlayersTellsItIsDoneAlsoWithoutAPlayer) {
@@ -553,10 +562,10 @@ TEST_F(MonitorTest, UpdatePlayersTellsItIsDoneAlsoWithoutAPlayer) {
 TEST_F(MonitorTest, TheLastCheckTellsWhatItFoundOrSinceWhenTheServerGaveNoList) {
   using Result = CheckOutcome::Result;
   Down();
-  Start();
-  EXPECT_EQ(monitor_->LastCheck().result, Result::None);
   const DateTime start = clock_.now;
-  monitor_->Timer1Timer();  // the player could not be looked up
+  Start();  // the player could not be looked up: the status tells from the start
+  EXPECT_EQ(monitor_->LastCheck().result, Result::Unreachable);
+  monitor_->Timer1Timer();
   EXPECT_EQ(monitor_->LastCheck().result, Result::Unreachable);
   EXPECT_THAT(monitor_->LastCheck().text, HasSubstr("503"));
   EXPECT_EQ(monitor_->LastCheck().since, start);
@@ -622,6 +631,143 @@ TEST_F(MonitorTest, CaptionOnALaterShowingAndUnusableCheckPeriods) {
     monitor_->IdentifyPlayer();
     EXPECT_EQ(monitor_->CheckInterval, interval) << minutes;
   }
+}
+
+// The timer's checks through an outage: one box at its first failure whatever the causes that
+// follow, the status kept in the last check, the first good check ends it, and the next outage
+// is told again.
+TEST_F(MonitorTest, AnOutageIsToldOnceUntilAGoodCheckEndsIt) {
+  using Result = CheckOutcome::Result;
+  Start();
+  monitor_->Timer1Timer();
+  ASSERT_THAT(dialogs_.errors, IsEmpty());
+  Down();
+  const DateTime outage = clock_.now;
+  monitor_->Timer1Timer();
+  EXPECT_THAT(dialogs_.errors, ElementsAre(HasSubstr("503")));
+  clock_.now = DateTime(outage.Days() + 1.0 / 1440);
+  server_.SetFault(sim::kXmlPath, sim::Fault{0ms, 0, sim::Fault::Body::Malformed});
+  monitor_->Timer1Timer();
+  monitor_->Timer1Timer();
+  EXPECT_EQ(dialogs_.errors.size(), 1u);
+  EXPECT_EQ(monitor_->LastCheck().since, outage);
+  EXPECT_THAT(monitor_->LastCheck().text, Not(HasSubstr("503")));  // the latest cause
+
+  server_.ClearFaults();
+  monitor_->Timer1Timer();
+  EXPECT_EQ(monitor_->LastCheck().result, Result::Checked);
+  EXPECT_TRUE(monitor_->LastCheck().reachableAgain);
+  monitor_->Timer1Timer();
+  EXPECT_FALSE(monitor_->LastCheck().reachableAgain);
+
+  Down();
+  monitor_->Timer1Timer();
+  monitor_->Timer1Timer();
+  EXPECT_EQ(dialogs_.errors.size(), 2u);
+  // What the user asks himself reports each failure.
+  EXPECT_FALSE(monitor_->Check());
+  EXPECT_FALSE(monitor_->LoadCurrentGames());
+  EXPECT_EQ(dialogs_.errors.size(), 4u);
+}
+
+// The network is often not up in the first second after login: the first check's failure is
+// in the status at once, in a box only when the retry a minute later fails too.
+TEST_F(MonitorTest, AFailedFirstCheckIsToldWhenItsRetryFailsToo) {
+  Down();
+  Start();
+  EXPECT_THAT(dialogs_.messages, IsEmpty());
+  EXPECT_EQ(monitor_->LastCheck().result, CheckOutcome::Result::Unreachable);
+  EXPECT_EQ(monitor_->TimerInterval(), 60000);
+  EXPECT_EQ(monitor_->Timer1Timer(), 60000);
+  EXPECT_THAT(dialogs_.messages, ElementsAre(StartsWith(host_ + " does not allowed\n")));
+  monitor_->Timer1Timer();
+  EXPECT_EQ(dialogs_.messages.size(), 1u);
+
+  // With the player stored, the start's check is for the tournament list.
+  server_.ClearFaults();
+  monitor_->Timer1Timer();
+  ASSERT_TRUE(db_->Players.Locate("current", true));
+  monitor_.reset();
+  db_->Close();
+  Down();
+  dialogs_.messages.clear();
+  Start();
+  EXPECT_THAT(dialogs_.messages, IsEmpty());
+  EXPECT_THAT(dialogs_.errors, IsEmpty());
+  monitor_->Timer1Timer();
+  monitor_->Timer1Timer();
+  EXPECT_EQ(dialogs_.messages.size() + dialogs_.errors.size(), 1u);
+}
+
+TEST_F(MonitorTest, APlayersRefreshThatFailsReportsOnceAndStopsAsking) {
+  Start();
+  monitor_->Timer1Timer();
+  for (int32_t id = 500; id < 511; ++id) {
+    TS_PLAYER player;
+    player.player_id = id;
+    db_->AppendPlayer(player);
+  }
+  const int asked = server_.RequestCount(sim::XmlModeKey("player_info"));
+  Down();
+  EXPECT_FALSE(monitor_->UpdatePlayers());
+  EXPECT_THAT(dialogs_.messages,
+              ElementsAre(StartsWith(host_ + " does not allowed\n"), "Players were updated"));
+  EXPECT_EQ(server_.RequestCount(sim::XmlModeKey("player_info")), asked + 1);
+}
+
+TEST_F(MonitorTest, AListWithTheSameUnreadableGameIsToldOnceByTheTimer) {
+  Start();
+  monitor_->Timer1Timer();
+  server_.Edit([](sim::World& w) { w.GetGame(101).players[1].status = 40000; });
+  monitor_->Timer1Timer();
+  monitor_->Timer1Timer();
+  EXPECT_THAT(dialogs_.errors, ElementsAre(HasSubstr("Game 101: ")));
+  http_.rewrite = [](std::string text) {
+    const std::string id = "id=\"100\"";
+    const size_t at = text.find(id);
+    return at == std::string::npos ? text : text.replace(at, id.size(), "id=\"x\"");
+  };
+  monitor_->Timer1Timer();
+  EXPECT_EQ(dialogs_.errors.size(), 2u);
+  // Mended and broken again, it is news again.
+  http_.rewrite = [](std::string text) { return text; };
+  server_.Edit([](sim::World& w) { w.GetGame(101).players[1].status = 1; });
+  monitor_->Timer1Timer();
+  server_.Edit([](sim::World& w) { w.GetGame(101).players[1].status = 40000; });
+  monitor_->Timer1Timer();
+  EXPECT_EQ(dialogs_.errors.size(), 3u);
+}
+
+// While a tick's answer is on its way nothing has changed yet, a tick falling due is skipped,
+// and an answer for a player given up meanwhile is dropped.
+TEST_F(MonitorTest, ATickChangesNothingUntilItsAnswerIsAppliedAndNothingForAPlayerGivenUp) {
+  testing::StepRequestRunner runner;
+  Start(&runner);
+  runner.RunAll();  // the start-up's lookup
+  monitor_->Timer1Timer();
+  runner.RunAll();
+  ASSERT_THAT(StoredGameIds(), ElementsAre(100, 101));
+
+  server_.Edit([](sim::World& w) { w.FinishGame(100, 42, sim::kLost); });
+  monitor_->Timer1Timer();
+  runner.Fetch();
+  const int asked = server_.RequestCount(sim::kXmlPath);
+  EXPECT_THAT(StoredGameIds(), ElementsAre(100, 101));
+  monitor_->Timer1Timer();  // falls due while the answer is on its way: skipped
+  EXPECT_EQ(runner.Waiting(), 0);
+  runner.Apply();
+  EXPECT_THAT(StoredGameIds(), ElementsAre(101));
+  EXPECT_EQ(server_.RequestCount(sim::kXmlPath), asked);  // the step read what was fetched
+
+  server_.Edit([](sim::World& w) { w.MoveCompetitor(101); });
+  const int messages = monitor_->Alerts().Messages().Count();
+  monitor_->Timer1Timer();
+  runner.Fetch();
+  ASSERT_TRUE(monitor_->DeleteMonitoredPlayer());
+  runner.Apply();
+  EXPECT_EQ(monitor_->Alerts().Messages().Count(), messages);
+  EXPECT_THAT(StoredGameIds(), IsEmpty());
+  EXPECT_EQ(monitor_->LastCheck().text, kNoMonitoredPlayer);
 }
 
 }  // namespace

@@ -306,7 +306,8 @@ TEST_F(XmlTarnTest, UpdatePlayersAddsCompetitorsAndRefreshesEachRow) {
   EXPECT_THAT(dialogs_.messages, IsEmpty());
 }
 
-TEST_F(XmlTarnTest, UpdatePlayersReportsAFailingBatchAndGoesOn) {
+// A server that failed one player fails the next alike: one report, and the rest wait.
+TEST_F(XmlTarnTest, UpdatePlayersReportsTheFirstFailureOnceAndStops) {
   auto client = Create(GameListMode::None);
   for (int id : {1, 2}) {
     db_.Players.Append();
@@ -319,7 +320,7 @@ TEST_F(XmlTarnTest, UpdatePlayersReportsAFailingBatchAndGoesOn) {
   EXPECT_THAT(dialogs_.messages, ElementsAre("tarn.test does not allowed\nCannot connect to " +
                                              kBase + "mode=player_info&user_id=1"));
   ASSERT_TRUE(db_.Players.Locate("player_id", 2));
-  EXPECT_EQ(db_.Players.Field("alies").AsText(), "second");
+  EXPECT_EQ(db_.Players.Field("alies").AsText(), "");
 }
 
 TEST(FixedTournamentNameTest, LeftOutFixedAndOtherIds) {
