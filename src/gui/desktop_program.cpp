@@ -1,6 +1,7 @@
 #include "gui/desktop_program.h"
 
 #include <QApplication>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "gui/player_window.h"
 #include "gui/table_browser_window.h"
 #include "gui/table_model.h"
+#include "gui/threaded_request_runner.h"
 #include "platform/shell.h"
 
 namespace tarn {
@@ -50,13 +52,17 @@ int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool table
   QApplication::setWindowIcon(desktop.AppIcon());
 
   MessageBoxDialogs dialogs;
+  // Set to break off the window's request in flight.
+  std::atomic<bool> cancel{false};
   try {
-    MonitorSession session(options, environment, executablePath.parent_path(), dialogs);
+    MonitorSession session(options, environment, executablePath.parent_path(), dialogs, &cancel);
     if (tableBrowser) return RunTableBrowser(session, dialogs);
     // The times of the notifications as the desktop writes a time of day.
     const std::unique_ptr<Shell> shell = MakeSystemShell(environment);
+    // Made before the window and gone after it, so no answer arrives for a window gone.
+    ThreadedRequestRunner runner(cancel);
     TForm1 form(session.Services(DateFormats::System().clockTime), desktop, session.DataDir(),
-                session.SessionHttp(), *shell);
+                session.SessionHttp(), *shell, &runner, &session.Progress());
     dialogs.SetParent(&form);
     TFormPlayer player(form.RunState(), session.Db());
     QObject::connect(&player, &TFormPlayer::MonitoredPlayerChanged, &form,

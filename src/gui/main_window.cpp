@@ -6,15 +6,19 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 
+#include "app/request_progress.h"
 #include "gui/desktop.h"
 #include "gui/interface_colors.h"
 #include "gui/pictures.h"
 #include "gui/status_line.h"
+#include "gui/threaded_request_runner.h"
 #include "gui/window_place.h"
 #include "platform/clock.h"
+#include "platform/http.h"
 #include "settings/form_properties.h"
 #include "settings/interface_properties.h"
 #include "store/db_monitor.h"
@@ -28,8 +32,18 @@ DateTime Later(DateTime from, int milliseconds) {
 
 }  // namespace
 
+namespace {
+
+MonitorServices WithRunner(MonitorServices services, RequestRunner* runner) {
+  if (runner) services.runner = runner;
+  return services;
+}
+
+}  // namespace
+
 TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem::path dataDir,
-               Http& http, Shell& shell, QWidget* parent)
+               Http& http, Shell& shell, ThreadedRequestRunner* runner,
+               const TransferProgress* progress, QWidget* parent)
     : QMainWindow(parent),
       desktop_(desktop),
       shell_(shell),
@@ -40,8 +54,11 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
       timeFormat_(services.timeFormat),
       launcher_({services.db.UserSettings, http, shell, services.dialogs, services.environment,
                  services.serverHost}),
-      monitor_(std::move(services), this),
-      tray_(desktop) {
+      monitor_(WithRunner(std::move(services), runner), this),
+      tray_(desktop),
+      runner_(runner),
+      progress_(progress),
+      progressTimer_(new QTimer(this)) {
   setupUi(this);
   setWindowIcon(desktop_.AppIcon());
   PageControl1->setTabVisible(PageControl1->indexOf(TabMap), false);
@@ -96,6 +113,18 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
   StatusText = new QLabel(this);
   StatusText->setObjectName(QStringLiteral("StatusText"));
   StatusBar1->addWidget(StatusText, 1);
+  CancelRequest = new QPushButton(tr("Cancel"), this);
+  CancelRequest->setObjectName(QStringLiteral("CancelRequest"));
+  CancelRequest->setVisible(false);
+  StatusBar1->addPermanentWidget(CancelRequest);
+  if (runner_) {
+    connect(CancelRequest, &QPushButton::clicked, runner_, &ThreadedRequestRunner::Cancel);
+    connect(runner_, &ThreadedRequestRunner::Started, this, &TForm1::RequestStarted);
+    connect(runner_, &ThreadedRequestRunner::Ended, this, &TForm1::RequestEnded);
+  }
+  // How far a transfer is, read a few times a second while one runs.
+  progressTimer_->setInterval(250);
+  connect(progressTimer_, &QTimer::timeout, this, &TForm1::UpdateStatusLine);
 
   // FormCreate: the tray first, its tip the caption of now.
   tray_.Create(windowTitle().toStdString(), PopupMenu);
@@ -121,14 +150,18 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::FormShow() {
-  if (!monitor_.FirstRun) return;
-  if (!General) CreatePages();
+  // Restored from the tray, the window shows what it showed: the start-up is not run again.
+  if (startedUp_) return;
+  startedUp_ = true;
+  CreatePages();
   monitor_.PrepareStartup();
   Tournaments->FillTournamentList();
   monitor_.Guarded([this] {
     ApplyInterfaceProperties(ReadInterfaceProperties(db_.InterfaceSettings, kFormName));
   });
   monitor_.Guarded([this] { FillMapFilter(); });
+  // A start-up lookup that failed is retried a minute later, not at the first tick.
+  if (!monitor_.RequestBusy()) ScheduleTick(monitor_.TimerInterval());
   UpdateStatusLine();
 }
 
@@ -208,27 +241,70 @@ void TForm1::FillMapFilter() {
 }
 
 void TForm1::Timer1Timer() {
+  const bool skipped = monitor_.RequestBusy();
   const int next = monitor_.Timer1Timer();
-  if (next > 0) {
-    Timer1->start(next);
-    nextCheck_ = Later(clock_.Now(), next);
-  } else {
+  if (!skipped && monitor_.RequestBusy()) {
+    // The tick goes on when its answer is in; the next one is timed from then.
     Timer1->stop();
     nextCheck_.reset();
+  } else {
+    ScheduleTick(next);
   }
   UpdateStatusLine();
 }
 
+void TForm1::ScheduleTick(int milliseconds) {
+  if (milliseconds > 0) {
+    Timer1->start(milliseconds);
+    nextCheck_ = Later(clock_.Now(), milliseconds);
+  } else {
+    Timer1->stop();
+    nextCheck_.reset();
+  }
+}
+
+void TForm1::RequestStarted() {
+  userRequestInFlight_ = runner_->UserStarted();
+  // A background check disables nothing, so the window does not flicker each minute.
+  if (userRequestInFlight_) EnableServerCommands(false);
+  CancelRequest->setVisible(userRequestInFlight_);
+  progressTimer_->start();
+  UpdateStatusLine();
+}
+
+void TForm1::RequestEnded() {
+  progressTimer_->stop();
+  CancelRequest->setVisible(false);
+  if (userRequestInFlight_) EnableServerCommands(true);
+  // A tick or the start-up's lookup decides when the next tick comes.
+  if (!userRequestInFlight_) ScheduleTick(monitor_.TimerInterval());
+  userRequestInFlight_ = false;
+  UpdateStatusLine();
+}
+
+void TForm1::EnableServerCommands(bool enabled) {
+  for (QAction* command : {Loadcurrentgames1, Updateplayers1, DownloadReplay1, RunReplay2}) {
+    command->setEnabled(enabled);
+  }
+  if (PlayerGames) PlayerGames->ButtonSearchPlayer->setEnabled(enabled);
+  if (Tournaments) Tournaments->setEnabled(enabled);
+}
+
 void TForm1::UpdateStatusLine() {
   const CheckOutcome& last = monitor_.LastCheck();
-  StatusText->setText(QString::fromStdString(StatusLineText(last, nextCheck_, timeFormat_)));
+  std::string text = StatusLineText(last, nextCheck_, timeFormat_);
+  if (runner_ && runner_->InFlight()) {
+    text = RequestProgressText(runner_->Description(), progress_ ? progress_->received.load() : 0,
+                               progress_ ? progress_->total.load() : -1);
+  }
+  StatusText->setText(QString::fromStdString(text));
   StatusText->setToolTip(QString::fromStdString(last.text));
 }
 
 void TForm1::Deletecurrentgames1Click() { monitor_.DeleteCurrentGames(); }
 
 void TForm1::Loadcurrentgames1Click() {
-  monitor_.LoadCurrentGames();
+  monitor_.LoadCurrentGames([this](bool) { UpdateStatusLine(); });
   UpdateStatusLine();
 }
 
@@ -306,6 +382,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::FormClose() {
+  // A request in flight is broken off: the program ends at once, with every table whole.
+  if (runner_) runner_->Abandon();
   // The guard writes every changed table, the stored position among them.
   monitor_.Guarded([this] { StoreFormPosition(); });
   Timer1->stop();

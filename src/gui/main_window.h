@@ -20,11 +20,14 @@
 
 class QLabel;
 class QMenu;
+class QPushButton;
 
 namespace tarn {
 
 class Desktop;
 class Shell;
+class ThreadedRequestRunner;
+struct TransferProgress;
 
 // The main window: the pages, the menus and tool bar, the timer that drives the monitor, the tray
 // icon and the notification window. A thin view: start-up, ticks and commands are the monitor's,
@@ -41,8 +44,12 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
 
   // Nothing here touches a table: the store holder is loaded after the windows are made. The data
   // folder holds the competitors' pictures; the shell starts the game and opens web links.
+  // With a runner, the requests to the server run off the user-interface thread and the status
+  // line tells how far the one in flight is (from `progress`), with a Cancel button for the
+  // user's own; without, they run in a row as on the command line.
   TForm1(MonitorServices services, const Desktop& desktop, std::filesystem::path dataDir,
-         Http& http, Shell& shell, QWidget* parent = nullptr);
+         Http& http, Shell& shell, ThreadedRequestRunner* runner = nullptr,
+         const TransferProgress* progress = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The player and settings windows, made after this one; both are shown modeless.
@@ -62,6 +69,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   MapsPage* Maps = nullptr;
   TournamentsPage* Tournaments = nullptr;
   QLabel* StatusText;
+  QPushButton* CancelRequest;  // breaks off the user's request in flight
   // Open Replay's file dialog, opened in the folder given (nothing: the system's choice).
   GameLauncher::ChooseFile ChooseReplayFile;
 
@@ -104,6 +112,12 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   void changeEvent(QEvent* event) override;
 
  private:
+  void RequestStarted();
+  void RequestEnded();
+  // The commands that would start another request, enabled or not.
+  void EnableServerCommands(bool enabled);
+  // The next tick in `milliseconds` (none for 0).
+  void ScheduleTick(int milliseconds);
   void ChangeImageTray(const std::string& iconFile) override;
   void CaptionChanged(const std::string& caption) override;
   void FormClose();
@@ -131,6 +145,11 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   QColor backgroundColor_;
   QColor fontColor_;
   std::optional<DateTime> nextCheck_;
+  ThreadedRequestRunner* runner_;
+  const TransferProgress* progress_;
+  QTimer* progressTimer_;
+  bool startedUp_ = false;  // the start-up runs at the first showing only
+  bool userRequestInFlight_ = false;
 };
 
 }  // namespace tarn

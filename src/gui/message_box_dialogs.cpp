@@ -13,13 +13,15 @@ void MessageBoxDialogs::ShowMessage(const std::string& text) {
 }
 
 void MessageBoxDialogs::ShowError(const std::string& text) {
-  if (errorOpen_) {
-    ++suppressed_;
-    return;
-  }
+  waiting_.push_back(text);
+  if (errorOpen_) return;
   errorOpen_ = true;
-  QMessageBox::critical(parent_, QApplication::applicationDisplayName(),
-                        QString::fromStdString(text));
+  while (!waiting_.empty()) {
+    const std::string next = std::move(waiting_.front());
+    waiting_.pop_front();
+    QMessageBox::critical(parent_, QApplication::applicationDisplayName(),
+                          QString::fromStdString(next));
+  }
   errorOpen_ = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <deque>
 #include <string>
 
 #include "platform/dialogs.h"
@@ -9,8 +10,8 @@
 namespace tarn {
 
 // The message boxes and the folder picker of the windows: modal boxes titled with the application's
-// name. While an error box is open a later error opens no second box on top of it, since a timer
-// that keeps failing behind an unattended box would pile them up.
+// name. While an error box is open a later error opens no second box on top of it: it waits and
+// is shown when the open one is closed, so every failure of a command the user gave is told.
 class MessageBoxDialogs : public Dialogs {
  public:
   explicit MessageBoxDialogs(QWidget* parent = nullptr) : parent_(parent) {}
@@ -21,13 +22,13 @@ class MessageBoxDialogs : public Dialogs {
   // The desktop's folder dialog, folders only.
   std::optional<std::string> BrowseForFolder(const std::string& title) override;
 
-  // Errors that came while an error box was open and were not shown.
-  int SuppressedErrors() const { return suppressed_; }
+  // Errors that came while an error box was open and wait for it to close.
+  int WaitingErrors() const { return static_cast<int>(waiting_.size()); }
 
  private:
   QPointer<QWidget> parent_;
   bool errorOpen_ = false;
-  int suppressed_ = 0;
+  std::deque<std::string> waiting_;
 };
 
 }  // namespace tarn

@@ -113,15 +113,25 @@ PlayerGamesQuery PlayerGamesPage::Query() const {
 void PlayerGamesPage::ButtonSearchPlayerClick() {
   const QString caption = ButtonSearchPlayer->text();
   ButtonSearchPlayer->setText(tr("Wait..."));
-  // The requests run before the event loop could paint the new caption.
+  // Painted at once, for the window whose requests run in a row.
   ButtonSearchPlayer->repaint();
-  s_.monitor.Guarded([this] { search_.ButtonSearchPlayerClick(Query()); });
-  ShowCompetitors();
-  ShowLabels();
-  ButtonSearchPlayer->setText(caption);
-  // A search of a long history leaves tens of MB free (the server's document, the games read
-  // from it, the table file's text) that the window, idle in the tray for days, would keep.
-  ReturnFreedMemory();
+  const PlayerGamesQuery query = Query();
+  s_.monitor.RunRequest([this, query, caption] {
+    Monitor::Request request;
+    request.description = PlayerGamesSearch::FetchDescription(query);
+    request.fetch = search_.FetchFor(query);
+    request.step = [this, query] { search_.ButtonSearchPlayerClick(query); };
+    request.done = [this, caption](bool) {
+      ShowCompetitors();
+      ShowLabels();
+      ButtonSearchPlayer->setText(caption);
+      // A search of a long history leaves tens of MB free (the server's document, the games
+      // read from it, the table file's text) that the window, idle in the tray for days,
+      // would keep.
+      ReturnFreedMemory();
+    };
+    return request;
+  });
 }
 
 void PlayerGamesPage::CBTodayClick() {

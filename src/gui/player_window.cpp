@@ -97,9 +97,11 @@ void TFormPlayer::ComboBoxTimeZoneChange(int index) {
 }
 
 void TFormPlayer::ButtonSaveClick() {
-  const bool changed = form_.ButtonSaveClick();
+  form_.ButtonSaveClick([this](bool changed) {
+    ShowFormState();
+    if (changed) emit MonitoredPlayerChanged();
+  });
   ShowFormState();
-  if (changed) emit MonitoredPlayerChanged();
 }
 
 void TFormPlayer::ButtonDeleteClick() {

@@ -32,7 +32,8 @@ std::string StatusLineText(const CheckOutcome& last, std::optional<DateTime> nex
       text = "No check yet.";
       break;
     case CheckOutcome::Result::Checked:
-      text = "Checked at " + last.time.Format(timeFormat) + ": " + Sentence(last.text);
+      text = (last.reachableAgain ? "Server reachable again since " : "Checked at ") +
+             last.time.Format(timeFormat) + ": " + Sentence(last.text);
       break;
     case CheckOutcome::Result::Unreachable:
       text = "Server not reachable since " + last.since.Format(timeFormat) + ": " +

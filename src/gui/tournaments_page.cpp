@@ -39,9 +39,9 @@ void TournamentsPage::FillTournamentList() {
 
 void TournamentsPage::Button1Click() {
   CBTournaments->clear();
-  std::vector<std::string> names;
   // A failure leaves the box empty; the stored names stay for the next start.
-  if (monitor_.Tournaments(true, names)) AddNames(CBTournaments, names);
+  monitor_.Tournaments(
+      true, [this](const std::vector<std::string>& names) { AddNames(CBTournaments, names); });
 }
 
 }  // namespace tarn

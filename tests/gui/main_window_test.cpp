@@ -124,20 +124,20 @@ TEST_F(MainWindowTest,
   EXPECT_EQ(db_.PlayerGames.RecordCount(), 0);
   EXPECT_THAT(dialogs_.errors, IsEmpty());
 
-  // Shown again before the first tick: the caption as a repeated showing writes it, the map
-  // filter still holds each map once.
+  // Shown again, before the first tick or after it: the start-up is not repeated.
+  db_.InsertPlayerGame(searched);
   form.hide();
   form.show();
-  EXPECT_EQ(form.windowTitle().toStdString(), "TARN Monitor - alpha - 1700.5");
+  EXPECT_EQ(form.windowTitle().toStdString(), "Tarn Monitor - alpha - 1700.5");
   EXPECT_EQ(maps->count(), 28);
+  EXPECT_EQ(db_.PlayerGames.RecordCount(), 1);
 
   form.Timer1Timer();
   ASSERT_FALSE(form.RunState().FirstRun);
-  db_.InsertPlayerGame(searched);
   SetProperty("Form1.Color", "65280");
   form.hide();
   form.show();
-  EXPECT_EQ(form.windowTitle().toStdString(), "TARN Monitor - alpha - 1700.5");
+  EXPECT_EQ(form.windowTitle().toStdString(), "Tarn Monitor - alpha - 1700.5");
   EXPECT_EQ(db_.PlayerGames.RecordCount(), 1);
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::red));
   EXPECT_EQ(maps->count(), 28);

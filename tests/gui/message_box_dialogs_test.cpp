@@ -34,23 +34,26 @@ void WhenABoxIsOpen(
   });
 }
 
-TEST(MessageBoxDialogsTest, AnErrorWhileAnErrorBoxIsOpenOpensNoSecondBox) {
+TEST(MessageBoxDialogsTest, AnErrorWhileAnErrorBoxIsOpenIsShownWhenItCloses) {
   MessageBoxDialogs dialogs;
-  QStringList seen;
-  QStringList whileOpen;
-  WhenABoxIsOpen(seen, [&] {
-    dialogs.ShowError("Server not reachable again");
-    whileOpen = OpenBoxes();
+  // Each box as it opens: what is on screen then; the first one gets a second error behind it.
+  QList<QStringList> onScreen;
+  QTimer clicker;
+  QObject::connect(&clicker, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->property("answered").toBool()) return;
+    box->setProperty("answered", true);
+    onScreen << OpenBoxes();
+    if (onScreen.size() == 1) dialogs.ShowError("Search failed");
+    box->accept();
   });
+  clicker.start(0);
   dialogs.ShowError("Server not reachable");
-  EXPECT_EQ(seen, QStringList{QStringLiteral("Tarn Monitor: Server not reachable")});
-  EXPECT_EQ(whileOpen, seen);
-  EXPECT_EQ(dialogs.SuppressedErrors(), 1);
-
-  // Once it is closed the next error is shown again.
-  WhenABoxIsOpen(seen);
-  dialogs.ShowError("Later failure");
-  EXPECT_EQ(seen.last(), QStringLiteral("Tarn Monitor: Later failure"));
+  clicker.stop();
+  ASSERT_EQ(onScreen.size(), 2);
+  EXPECT_EQ(onScreen[0], QStringList{QStringLiteral("Tarn Monitor: Server not reachable")});
+  EXPECT_EQ(onScreen[1], QStringList{QStringLiteral("Tarn Monitor: Search failed")});
+  EXPECT_EQ(dialogs.WaitingErrors(), 0);
 }
 
 TEST(MessageBoxDialogsTest, MessagesAreShownEvenBehindAnErrorBox) {
