@@ -115,7 +115,10 @@ void PlayerGamesPage::ButtonSearchPlayerClick() {
   ButtonSearchPlayer->setText(tr("Wait..."));
   // The requests run before the event loop could paint the new caption.
   ButtonSearchPlayer->repaint();
-  s_.monitor.Guarded([this] { search_.ButtonSearchPlayerClick(Query()); });
+  bool answered = false;
+  s_.monitor.Guarded([&] { answered = search_.ButtonSearchPlayerClick(Query()); });
+  // The alias as the server spells it, so that searching again narrows without a request.
+  if (answered) EditAliesFilter->setText(Text(search_.SearchedAlias()));
   ShowCompetitors();
   ShowLabels();
   ButtonSearchPlayer->setText(caption);
