@@ -95,6 +95,7 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
 
   StatusText = new QLabel(this);
   StatusText->setObjectName(QStringLiteral("StatusText"));
+  StatusText->setTextFormat(Qt::PlainText);  // a server's message is never markup
   StatusBar1->addWidget(StatusText, 1);
 
   // FormCreate: the tray first, its tip the caption of now.
