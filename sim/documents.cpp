@@ -39,6 +39,17 @@ class XmlWriter {
         case '\'':
           text_ += "&apos;";
           break;
+        // Written as references, line breaks and tabs keep their place in the value; a parser
+        // reads them raw as blanks.
+        case '\n':
+          text_ += "&#10;";
+          break;
+        case '\r':
+          text_ += "&#13;";
+          break;
+        case '\t':
+          text_ += "&#9;";
+          break;
         default:
           text_ += c;
       }

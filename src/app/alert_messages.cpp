@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/text.h"
+
 namespace tarn {
 
 void TAlertMessages::Delete(int index) {
@@ -89,7 +91,8 @@ void AlertMessageWriter::AddGameMessage(GameMessageKind kind, DateTime now, std:
   message.SetImageIndex(side == "pl" ? kPlSideImage : kOtherSideImage);
   message.AppendLine(now.Format(timeFormat_) + std::string(kHeaders[static_cast<int>(kind)]));
   message.AppendLine(std::string(kAlertSeparatorLine));
-  message.AppendLine("with " + std::string(competitor) + " on " + std::string(mapName));
+  // The names come from the server: a line break in one stays within its line.
+  message.AppendLine("with " + PrintableText(competitor) + " on " + PrintableText(mapName));
   messageCount_ += 1;
   if (window_.Messages().Count() > kKeptAlertMessages) {
     window_.DropOldest();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/console_dialogs.h"
+#include "app/console_output.h"
 #include "app/monitor.h"
 #include "app/monitor_session.h"
 #include "app/player_games_columns.h"
@@ -53,22 +54,22 @@ int ParseWholeNumber(const std::string& option, const std::string& text, int min
 // Prints each notification once, as one line, when the monitor shows them.
 class ConsoleAlerts : public AlertWindowView {
  public:
-  ConsoleAlerts(AlertMessages& alerts, std::ostream& out)
+  ConsoleAlerts(AlertMessages& alerts, ConsoleOutput& out)
       : alerts_(alerts), out_(out), printed_(alerts.Added()) {}
   void ShowRequested() override {
     const TAlertMessages& messages = alerts_.Messages();
     const int fresh = static_cast<int>(alerts_.Added() - printed_);
     for (int i = std::max(0, messages.Count() - fresh); i < messages.Count(); ++i) {
-      out_ << OneLineText(messages.Item(i)) << "\n";
+      out_.Line(OneLineText(messages.Item(i)));
     }
-    out_.flush();
+    out_.Flush();
     printed_ = alerts_.Added();
   }
   void CloseRequested() override {}
 
  private:
   AlertMessages& alerts_;
-  std::ostream& out_;
+  ConsoleOutput& out_;
   int64_t printed_;
 };
 
@@ -80,14 +81,16 @@ std::string DateText(const Value& value) {
 // A column of the status table: the text padded to a width counted in characters, not bytes,
 // so names with letters beyond ASCII keep the columns straight.
 std::string Cell(const std::string& text, size_t width) {
-  const size_t characters = CodePointCount(text);
-  return text + std::string(width > characters ? width - characters : 0, ' ') + " ";
+  const std::string shown = PrintableText(text);
+  const size_t characters = CodePointCount(shown);
+  return shown + std::string(width > characters ? width - characters : 0, ' ') + " ";
 }
 
 // One run of a command: the command line and everything the commands work on.
 struct CommandRun {
   const CommandLine& cl;
   const Console& console;
+  ConsoleOutput& out;
   Monitor& monitor;
   TFormDBMonitor& db;
   const Clock& clock;
@@ -121,10 +124,10 @@ int Watch(CommandRun& run) {
 }
 
 int Status(CommandRun& run) {
-  std::ostream& out = run.console.out;
+  ConsoleOutput& out = run.out;
   Table& games = run.db.CurrentGames;
   if (games.RecordCount() == 0) {
-    out << "No current games.\n";
+    out.Line("No current games.");
     return 0;
   }
   static constexpr size_t kWidths[] = {8, 18, 20, 4, 19, 22, 18, 0};
@@ -136,7 +139,7 @@ int Status(CommandRun& run) {
     std::string line;
     for (size_t i = 0; i < 8; ++i) line += Cell(cells[i], kWidths[i]);
     line.erase(line.find_last_not_of(' ') + 1);
-    out << line << "\n";
+    out.Line(line);
   };
   printRow(headers);
   const DateTime now = run.clock.Now();
@@ -154,15 +157,15 @@ int Status(CommandRun& run) {
 int Player(CommandRun& run) {
   if (run.cl.alias && !run.monitor.SaveMonitoredPlayer(*run.cl.alias)) return 1;
   Table& players = run.db.Players;
-  std::ostream& out = run.console.out;
+  ConsoleOutput& out = run.out;
   if (!players.Locate("current", true)) {
-    out << "No monitored player.\n";
+    out.Line("No monitored player.");
     return 0;
   }
-  out << "Alias: " << players.Field("alies").AsText() << "\n"
-      << "Player ID: " << players.Field("player_id").AsText() << "\n"
-      << "Glicko: " << players.Field("score_glicko").AsText() << "\n"
-      << "Experience: " << players.Field("score_exp").AsText() << "\n";
+  out.Line("Alias: " + players.Field("alies").AsText());
+  out.Line("Player ID: " + players.Field("player_id").AsText());
+  out.Line("Glicko: " + players.Field("score_glicko").AsText());
+  out.Line("Experience: " + players.Field("score_exp").AsText());
   return 0;
 }
 
@@ -170,7 +173,7 @@ int Tournaments(CommandRun& run) {
   std::vector<std::string> names;
   const auto listed = [&names](const std::vector<std::string>& stored) { names = stored; };
   if (!run.monitor.Tournaments(run.cl.refresh, listed)) return 1;
-  for (const std::string& name : names) run.console.out << name << "\n";
+  for (const std::string& name : names) run.out.Line(name);
   return 0;
 }
 
@@ -197,33 +200,33 @@ int Search(CommandRun& run) {
   if (!search.SearchClient() || search.SearchClient()->Player.player_id == 0) return 1;
 
   const PlayerGamesLabels& l = search.Labels();
-  std::ostream& out = run.console.out;
-  out << l.infoCaption << "\n"
-      << "Name: " << l.name << "\n"
-      << "Country: " << l.country << "\n"
-      << "Email: " << l.email << "\n"
-      << "Last login: " << LabelDate(l.lastLogin) << "\n"
-      << "Registration date: " << LabelDate(l.regDate) << "\n"
-      << "Glicko: " << l.glicko << "\n"
-      << "Score: " << l.score << "\n"
-      << "Current games: " << l.currentGames << "\n"
-      << "Total games: " << l.totalGames << "\n"
-      << "Selected games: " << l.selectedGames << "\n"
-      << "Winnings: " << l.winnings << "\n"
-      << "Draws: " << l.draws << "\n"
-      << "Defeats: " << l.defeats << "\n";
+  const std::pair<const char*, std::string> labels[] = {
+      {"", l.infoCaption},
+      {"Name: ", l.name},
+      {"Country: ", l.country},
+      {"Email: ", l.email},
+      {"Last login: ", LabelDate(l.lastLogin)},
+      {"Registration date: ", LabelDate(l.regDate)},
+      {"Glicko: ", l.glicko},
+      {"Score: ", l.score},
+      {"Current games: ", l.currentGames},
+      {"Total games: ", l.totalGames},
+      {"Selected games: ", l.selectedGames},
+      {"Winnings: ", l.winnings},
+      {"Draws: ", l.draws},
+      {"Defeats: ", l.defeats}};
+  for (const auto& [title, text] : labels) run.out.Line(title + text);
   if (!cl.listGames) return 0;
   Table& games = run.db.PlayerGames;
   const std::vector<PlayerGamesColumn>& columns = PlayerGamesColumns();
   for (int row = 0; row < games.RecordCount(); ++row) {
-    std::string line;
+    std::vector<std::string> cells;
     for (size_t column = 0; column < columns.size(); ++column) {
       if (!columns[column].shown) continue;
-      if (!line.empty()) line += '\t';
-      line +=
-          PlayerGamesCellText(columns[column].name, games.FieldAt(row, static_cast<int>(column)));
+      cells.push_back(
+          PlayerGamesCellText(columns[column].name, games.FieldAt(row, static_cast<int>(column))));
     }
-    out << line << "\n";
+    run.out.Fields(cells);
   }
   return 0;
 }
@@ -249,7 +252,7 @@ int Replay(CommandRun& run) {
   const ReplayRun replay =
       run.cl.runGame ? launcher.RunReplay2Click(game) : launcher.SaveReplay(game);
   if (!replay.downloaded || (run.cl.runGame && !replay.started)) return 1;
-  run.console.out << replay.file.string() << "\n";
+  run.out.Line(replay.file.string());
   return 0;
 }
 
@@ -447,20 +450,21 @@ int RunCommandLine(const CommandLine& cl, const Console& console) {
     MonitorSession session({cl.dataDir, cl.server, cl.demo}, console.environment,
                            console.executablePath.parent_path(), dialogs, &console.interrupted);
     if (!session.LoadTables()) {
-      console.err << kRepairTableAdvice << "\n";
+      ConsoleOutput(console.err).Lines(kRepairTableAdvice);
       return 1;
     }
     TFormDBMonitor& db = session.Db();
     Monitor monitor(session.Services(kTimeFormat));
+    ConsoleOutput out(console.out);
     CommandRun run{
-        cl, console, monitor, db, session.SessionClock(), dialogs, session.SessionHttp()};
+        cl, console, out, monitor, db, session.SessionClock(), dialogs, session.SessionHttp()};
     if (cl.demo && !FindCommand(cl.command)->startUp && !cl.alias) {
       // A demo folder is new on every run: the games are loaded first so there is something
       // to show.
       monitor.PrepareStartup();
       monitor.LoadCurrentGames();
     }
-    ConsoleAlerts printer(monitor.Alerts(), console.out);
+    ConsoleAlerts printer(monitor.Alerts(), out);
     monitor.Alerts().SetView(&printer);
 
     const int status = RunCommand(run);

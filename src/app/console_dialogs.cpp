@@ -2,12 +2,12 @@
 
 namespace tarn {
 
-void ConsoleDialogs::ShowMessage(const std::string& text) { err_ << text << "\n"; }
+void ConsoleDialogs::ShowMessage(const std::string& text) { err_.Lines(text); }
 
 void ConsoleDialogs::ShowError(const std::string& text) {
   if (text == lastError_) return;
   lastError_ = text;
-  err_ << "Error: " << text << "\n";
+  err_.Lines("Error: " + text);
 }
 
 }  // namespace tarn

@@ -3,12 +3,13 @@
 #include <ostream>
 #include <string>
 
+#include "app/console_output.h"
 #include "platform/dialogs.h"
 
 namespace tarn {
 
-// The message boxes of the command line: their texts go to the error stream. An error that
-// ended a command and then the closing save again is told once.
+// The message boxes of the command line: their texts go to the error stream, a line for each of
+// their lines. An error that ended a command and then the closing save again is told once.
 class ConsoleDialogs : public Dialogs {
  public:
   explicit ConsoleDialogs(std::ostream& err) : err_(err) {}
@@ -18,7 +19,7 @@ class ConsoleDialogs : public Dialogs {
   std::optional<std::string> BrowseForFolder(const std::string&) override { return std::nullopt; }
 
  private:
-  std::ostream& err_;
+  ConsoleOutput err_;
   std::string lastError_;
 };
 

@@ -130,8 +130,8 @@ std::string PlayerGamesSearch::FetchDescription(const PlayerGamesQuery& query) {
          query.alias;
 }
 
-void PlayerGamesSearch::ButtonSearchPlayerClick(const PlayerGamesQuery& query) {
-  if (query.alias.empty()) return;
+bool PlayerGamesSearch::ButtonSearchPlayerClick(const PlayerGamesQuery& query) {
+  if (query.alias.empty()) return false;
   const std::optional<DateTime> fromDate = ReadFromDate(query.fromDate);
   const GameListMode mode = SearchMode(query.allGames, fromDate.has_value());
   const bool isNew = SearchKeyChanged(query.alias, mode);
@@ -140,18 +140,21 @@ void PlayerGamesSearch::ButtonSearchPlayerClick(const PlayerGamesQuery& query) {
     // so a search that failed leaves the page as it was and can be repeated as it was.
     std::unique_ptr<TXMLTarn> client =
         TXMLTarn::Create(context_, query.alias, mode, fromDate.value_or(DateTime()));
-    if (!client->LookupFailure.empty()) return;
+    if (!client->LookupFailure.empty()) return false;
     // A grid over the games follows thousands of deletions as one change.
     const TableBatch batch(context_.db.PlayerGames);
     context_.db.PlayerGames.SetFiltered(false);
     context_.db.PlayerGames.DeleteAll();
     searchClient_ = std::move(client);
-    previousAlias_ = query.alias;
+    // An unknown player has no spelling of the server's: the typed one is kept.
+    previousAlias_ =
+        searchClient_->Player.alies.empty() ? query.alias : searchClient_->Player.alies;
     previousMode_ = mode;
     ShowPlayerState(*searchClient_);
     ShowPlayerInfo(*searchClient_);
   }
   if (searchClient_) FilterPlayerGames(*searchClient_, isNew, query);
+  return true;
 }
 
 void PlayerGamesSearch::ShowPlayerState(const TXMLTarn& client) {
@@ -205,7 +208,7 @@ void PlayerGamesSearch::StoreGames(TXMLTarn& client) {
 }
 
 std::string PlayerGamesSearch::FilterText(const PlayerGamesQuery& query) const {
-  std::string text = "player_name = " + QuoteFilterConstant(query.alias);
+  std::string text = "player_name = " + QuoteFilterConstant(previousAlias_);
   if (!query.competitor.empty()) {
     text += " AND competitor_name = " + QuoteFilterConstant(query.competitor);
   }

@@ -47,15 +47,22 @@ struct PlayerGamesLabels {
 };
 
 // The search of any player's games: fetches his details and a game list, keeps the games in
-// PlayerGames, narrows them by competitor, map and side and sums them up. A search with the alias
-// and range of the previous one fetches nothing and only narrows again. Errors are thrown with
-// their message; a failed search changes nothing, so it can be repeated as it was.
+// PlayerGames, narrows them by competitor, map and side and sums them up. The server finds a
+// player whatever the letter case of the alias typed, so the games are narrowed, and the search
+// remembered, by the alias as the server spells it. A search with the alias and range of the
+// previous one fetches nothing and only narrows again. Errors are thrown with their message; a
+// failed search changes nothing, so it can be repeated as it was.
 class PlayerGamesSearch {
  public:
   explicit PlayerGamesSearch(ServerContext context);
   ~PlayerGamesSearch();
 
-  void ButtonSearchPlayerClick(const PlayerGamesQuery& query);
+  // True when the games shown are now those of the query's player, fetched or narrowed again;
+  // false for an empty alias or a player the server could not be asked for (reported).
+  bool ButtonSearchPlayerClick(const PlayerGamesQuery& query);
+  // The alias of the last search the server answered, as the server spells it; the alias box
+  // shows it after a search.
+  const std::string& SearchedAlias() const { return previousAlias_; }
   // What a search of the query will ask the server, to be fetched ahead of it: nothing when it
   // only narrows the games of the last one (or cannot run).
   std::function<void(ServerFetch&)> FetchFor(const PlayerGamesQuery& query) const;

@@ -73,15 +73,40 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-std::string WithValidUtf8(std::string_view text) {
-  std::string valid;
-  valid.reserve(text.size());
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
+// The text with every byte that is not part of a valid UTF-8 sequence, and every sequence the
+// predicate picks, replaced by U+FFFD.
+template <typename Replaced>
+std::string WithReplacements(std::string_view text, Replaced replaced) {
+  std::string result;
+  result.reserve(text.size());
   while (!text.empty()) {
     const size_t length = Utf8SequenceLength(text);
-    valid += length == 0 ? std::string_view("\xEF\xBF\xBD") : text.substr(0, length);
+    const std::string_view sequence = text.substr(0, length);
+    result += length == 0 || replaced(sequence) ? kReplacementCharacter : sequence;
     text.remove_prefix(length == 0 ? 1 : length);
   }
-  return valid;
+  return result;
+}
+
+// C0 controls and DEL are single bytes; the C1 controls U+0080 to U+009F are C2 80 to C2 9F.
+bool IsControlCharacter(std::string_view sequence) {
+  const auto first = static_cast<unsigned char>(sequence[0]);
+  if (sequence.size() == 1) return first < 0x20 || first == 0x7F;
+  return sequence.size() == 2 && first == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
+}
+
+}  // namespace
+
+std::string WithValidUtf8(std::string_view text) {
+  return WithReplacements(text, [](std::string_view) { return false; });
+}
+
+std::string PrintableText(std::string_view text) {
+  return WithReplacements(text, IsControlCharacter);
 }
 
 std::string CutToCodePoints(std::string_view text, int size) {

@@ -27,6 +27,10 @@ size_t Utf8SequenceLength(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 // The text with every byte that is not part of a valid UTF-8 sequence replaced by U+FFFD.
 std::string WithValidUtf8(std::string_view text);
+// A text from outside as one line a terminal or a label shows as it is: every C0 and C1 control
+// character (line breaks and tabs among them), DEL and every byte that is not valid UTF-8 is
+// U+FFFD, so no escape sequence acts and no line break forges a line of its own.
+std::string PrintableText(std::string_view text);
 
 // The first `size` code points of a UTF-8 text; a code point is never split. Bytes that are not
 // valid UTF-8 count one each, so a malformed text is cut, never overrun.

@@ -12,6 +12,7 @@
 #include "gui/player_window.h"
 #include "gui/table_browser_window.h"
 #include "gui/table_model.h"
+#include "gui/termination_signal.h"
 #include "gui/threaded_request_runner.h"
 #include "platform/shell.h"
 
@@ -32,6 +33,9 @@ int RunTableBrowser(MonitorSession& session, MessageBoxDialogs& dialogs) {
   });
   dialogs.SetParent(&browser);
   QObject::connect(&browser, &TableBrowserWindow::Closed, qApp, &QCoreApplication::quit);
+  // Asked to end by the system, it ends as its close box ends it.
+  TerminationSignal termination;
+  QObject::connect(&termination, &TerminationSignal::Received, &browser, &QWidget::close);
   browser.show();
   const int status = QApplication::exec();
   session.Db().Close();
@@ -78,6 +82,10 @@ int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool table
       return 1;
     }
     QObject::connect(&form, &TForm1::Closed, &app, &QCoreApplication::quit);
+    // Asked to end by the system (at logout, by `kill`), the program ends as its close box ends
+    // it: the window's place stored, every table written.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::Received, &form, &QWidget::close);
     form.show();
     const int status = QApplication::exec();
     session.Db().Close();

@@ -112,6 +112,7 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
 
   StatusText = new QLabel(this);
   StatusText->setObjectName(QStringLiteral("StatusText"));
+  StatusText->setTextFormat(Qt::PlainText);  // a server's message is never markup
   StatusBar1->addWidget(StatusText, 1);
   CancelRequest = new QPushButton(tr("Cancel"), this);
   CancelRequest->setObjectName(QStringLiteral("CancelRequest"));

@@ -55,7 +55,7 @@ TFormMonitorSettings::TFormMonitorSettings(TForm1& mainWindow, TFormDBMonitor& d
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
       main_(mainWindow),
       autostart_(MakeAutostart(environment)),
-      form_(db, dialogs, *this, *autostart_, std::move(program)) {
+      form_(db, dialogs, *this, *autostart_, environment, std::move(program)) {
   setupUi(this);
   setObjectName(QStringLiteral("FormMonitorSettings"));
   FillColorList(ColorBoxBackground);
@@ -98,15 +98,18 @@ TFormMonitorSettings::TFormMonitorSettings(TForm1& mainWindow, TFormDBMonitor& d
     form_.ColorBoxFontChange(ChosenColor(ColorBoxFont, index));
     ShowState();
   });
-  // Typed paths are kept, though only a picked folder has them written.
-  connect(EditTarndir, &QLineEdit::textEdited, this,
-          [this](const QString& text) { form_.EditTarndir = text.toStdString(); });
-  connect(EditReplaydir, &QLineEdit::textEdited, this,
-          [this](const QString& text) { form_.EditReplaydir = text.toStdString(); });
+  connect(EditTarndir, &QLineEdit::textEdited, this, [this](const QString& text) {
+    form_.EditTarndirChange(text.toStdString());
+    ShowState();
+  });
+  connect(EditReplaydir, &QLineEdit::textEdited, this, [this](const QString& text) {
+    form_.EditReplaydirChange(text.toStdString());
+    ShowState();
+  });
   connect(SpeedButton1, &QToolButton::clicked, this, &TFormMonitorSettings::SpeedButton1Click);
   connect(SpeedButton2, &QToolButton::clicked, this, &TFormMonitorSettings::SpeedButton2Click);
   connect(ButtonSave, &QPushButton::clicked, this, &TFormMonitorSettings::ButtonSaveClick);
-  // Cancel undoes nothing: both buttons just close the window.
+  // Nothing is written before Save: both buttons just close the window.
   connect(ButtonCancel, &QPushButton::clicked, this, &QWidget::close);
   connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
 
@@ -128,9 +131,8 @@ void TFormMonitorSettings::ConnectPeriodBox(QLineEdit* box, const char* column) 
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9+-]*")), box));
   connect(box, &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
   box->installEventFilter(this);
-  connect(box, &QLineEdit::textEdited, this, [this, column](const QString& text) {
-    Guarded([&] { form_.PeriodEdited(column, text.toStdString()); });
-  });
+  connect(box, &QLineEdit::textEdited, this,
+          [this, column](const QString& text) { form_.PeriodEdited(column, text.toStdString()); });
 }
 
 bool TFormMonitorSettings::eventFilter(QObject* watched, QEvent* event) {

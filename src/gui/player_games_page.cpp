@@ -1,6 +1,7 @@
 #include "gui/player_games_page.h"
 
 #include <QPainter>
+#include <memory>
 #include <string>
 
 #include "app/monitor.h"
@@ -116,12 +117,15 @@ void PlayerGamesPage::ButtonSearchPlayerClick() {
   // Painted at once, for the window whose requests run in a row.
   ButtonSearchPlayer->repaint();
   const PlayerGamesQuery query = Query();
-  s_.monitor.RunRequest([this, query, caption] {
+  const auto answered = std::make_shared<bool>(false);
+  s_.monitor.RunRequest([this, query, caption, answered] {
     Monitor::Request request;
     request.description = PlayerGamesSearch::FetchDescription(query);
     request.fetch = search_.FetchFor(query);
-    request.step = [this, query] { search_.ButtonSearchPlayerClick(query); };
-    request.done = [this, caption](bool) {
+    request.step = [this, query, answered] { *answered = search_.ButtonSearchPlayerClick(query); };
+    request.done = [this, caption, answered](bool) {
+      // The alias as the server spells it, so that searching again narrows without a request.
+      if (*answered) EditAliesFilter->setText(Text(search_.SearchedAlias()));
       ShowCompetitors();
       ShowLabels();
       ButtonSearchPlayer->setText(caption);

@@ -1,5 +1,7 @@
 #include "gui/status_line.h"
 
+#include "base/text.h"
+
 namespace tarn {
 
 std::string InnermostCause(std::string_view text) {
@@ -17,7 +19,7 @@ namespace {
 
 // The first line of a text as a sentence of its own.
 std::string Sentence(std::string_view text) {
-  std::string line(text.substr(0, text.find('\n')));
+  std::string line = PrintableText(text.substr(0, text.find('\n')));
   if (line.empty() || line.back() != '.') line += '.';
   return line;
 }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/console_output.h"
 #include "platform/executable_path.h"
 #include "platform/system_environment.h"
 #ifdef TARN_DESKTOP
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
   try {
     commandLine = tarn::ParseCommandLine(args);
   } catch (const tarn::UsageError& e) {
-    std::cerr << "tarn-monitor: " << e.what() << "\n\n" << tarn::UsageText();
+    // The message quotes the argument as typed.
+    tarn::ConsoleOutput(std::cerr).Line(std::string("tarn-monitor: ") + e.what());
+    std::cerr << "\n" << tarn::UsageText();
     return 2;
   }
   if (commandLine.help) {

@@ -1,7 +1,9 @@
 #include "settings/monitor_settings_form.h"
 
 #include <stdexcept>
+#include <system_error>
 
+#include "game/game_client.h"
 #include "platform/autostart.h"
 #include "platform/dialogs.h"
 #include "settings/form_properties.h"
@@ -36,11 +38,13 @@ InterfaceColor ColorValue(const TS_INTERFACE_PRTY& property) {
 
 MonitorSettingsForm::MonitorSettingsForm(TFormDBMonitor& db, Dialogs& dialogs,
                                          MonitorSettingsView& view, Autostart& autostart,
+                                         const Environment& environment,
                                          std::filesystem::path program)
     : db_(db),
       dialogs_(dialogs),
       view_(view),
       autostart_(autostart),
+      environment_(environment),
       program_(std::move(program)) {}
 
 void MonitorSettingsForm::FormShow() {
@@ -49,7 +53,6 @@ void MonitorSettingsForm::FormShow() {
   const std::vector<std::string> problems =
       ApplyInterfaceProperties(ReadInterfaceProperties(db_.InterfaceSettings, ""));
   LoadDirectories();
-  // The row's values as they stand, an edit of them not yet posted included.
   currentGamesPeriod_ = db_.GlobalSettings.Field(kCurrentGamesPeriod).AsText();
   playersPeriod_ = db_.GlobalSettings.Field(kPlayersPeriod).AsText();
   ReportLeftOutProperties(problems);
@@ -110,27 +113,22 @@ void MonitorSettingsForm::PeriodKeyPress() {
 }
 
 void MonitorSettingsForm::PeriodEdited(const char* column, const std::string& text) {
+  // Judged on Save: a lone "-" may be on its way to "-5".
   (std::string_view(column) == kCurrentGamesPeriod ? currentGamesPeriod_ : playersPeriod_) = text;
-  Table& settings = db_.GlobalSettings;
-  settings.Edit();
-  try {
-    settings.SetFieldText(column, text);
-  } catch (const TableError&) {
-    // Not a number yet (a lone "-" on the way to "-5"): the row keeps its last number, and Save
-    // reports the text should it stay so.
-  }
 }
 
 std::string MonitorSettingsForm::PeriodText(const char* column) const {
   return std::string_view(column) == kCurrentGamesPeriod ? currentGamesPeriod_ : playersPeriod_;
 }
 
+void MonitorSettingsForm::FolderChanged() {
+  saveEnabled_ = true;
+  DirectoriesChanged = true;
+}
+
 std::optional<std::string> MonitorSettingsForm::PickFolder(const char* title) {
   std::optional<std::string> folder = dialogs_.BrowseForFolder(title);
-  if (folder) {
-    saveEnabled_ = true;
-    DirectoriesChanged = true;
-  }
+  if (folder) FolderChanged();
   return folder;
 }
 
@@ -140,6 +138,24 @@ void MonitorSettingsForm::SpeedButton1Click() {
 
 void MonitorSettingsForm::SpeedButton2Click() {
   if (auto folder = PickFolder("Select replays directory")) EditReplaydir = *folder;
+}
+
+void MonitorSettingsForm::EditTarndirChange(const std::string& text) {
+  EditTarndir = text;
+  FolderChanged();
+}
+
+void MonitorSettingsForm::EditReplaydirChange(const std::string& text) {
+  EditReplaydir = text;
+  FolderChanged();
+}
+
+void MonitorSettingsForm::CheckFolder(const std::string& text) const {
+  if (text.empty()) return;
+  std::error_code error;
+  if (!std::filesystem::is_directory(LocalFolder(text, environment_), error)) {
+    throw std::runtime_error("The folder " + text + " does not exist");
+  }
 }
 
 bool MonitorSettingsForm::StartsAtLogin() const {
@@ -153,14 +169,26 @@ void MonitorSettingsForm::StartAtLoginClick(bool ticked) {
   saveEnabled_ = true;
 }
 
-void MonitorSettingsForm::ButtonSaveClick() {
+void MonitorSettingsForm::SavePeriods() {
   Table& settings = db_.GlobalSettings;
-  if (PeriodsChanged && settings.State() != EditState::Browse) {
-    // A text that is no whole number stops Save here: nothing is posted, the row stays in edit.
+  settings.Edit();
+  try {
     settings.SetFieldText(kCurrentGamesPeriod, currentGamesPeriod_);
     settings.SetFieldText(kPlayersPeriod, playersPeriod_);
-    settings.Post();
+  } catch (const TableError&) {
+    // A text that is no whole number: the row keeps what it held.
+    settings.Cancel();
+    throw;
   }
+  settings.Post();
+}
+
+void MonitorSettingsForm::ButtonSaveClick() {
+  if (DirectoriesChanged) {
+    CheckFolder(EditTarndir);
+    CheckFolder(EditReplaydir);
+  }
+  if (PeriodsChanged) SavePeriods();
   SavePendingProperties();
   if (DirectoriesChanged) SaveDirectories();
   if (startAtLogin_ && *startAtLogin_ != autostart_.Enabled()) {

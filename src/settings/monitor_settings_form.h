@@ -12,6 +12,7 @@ namespace tarn {
 
 class Autostart;
 class Dialogs;
+class Environment;
 class TFormDBMonitor;
 
 // What the settings window draws, and the main window's look it changes.
@@ -37,8 +38,10 @@ class MonitorSettingsForm {
   static constexpr const char* kCurrentGamesPeriod = "sync_period_currgames";
   static constexpr const char* kPlayersPeriod = "sync_period_players";
 
+  // The environment tells where a folder stored the Windows way lies on this system.
   MonitorSettingsForm(TFormDBMonitor& db, Dialogs& dialogs, MonitorSettingsView& view,
-                      Autostart& autostart, std::filesystem::path program);
+                      Autostart& autostart, const Environment& environment,
+                      std::filesystem::path program);
 
   // The window is shown: nothing pending, the stored look, folders and periods loaded. A stored
   // value that is no value of its kind is left out and reported once the rest is loaded.
@@ -51,17 +54,21 @@ class MonitorSettingsForm {
   void ColorBoxFontChange(const InterfaceColor& color);
   // A key typed into a period box, taken or not.
   void PeriodKeyPress();
-  // The text of a period box after an edit: it goes into the GlobalSettings row, which stays in
-  // edit until Save or any other post of that row.
+  // The text of a period box after an edit, kept for Save; the GlobalSettings row is not touched
+  // before, so a window closed without Save leaves it as stored.
   void PeriodEdited(const char* column, const std::string& text);
   // The folder buttons: a picked folder replaces the box's text and marks both folders for Save.
   void SpeedButton1Click();
   void SpeedButton2Click();
+  // A folder box's text after the user typed in it: marks both folders for Save.
+  void EditTarndirChange(const std::string& text);
+  void EditReplaydirChange(const std::string& text);
   void StartAtLoginClick(bool ticked);
 
-  // Writes the periods, the pending properties (applying each), the folders once one was picked,
-  // and the start at login. A period that is no whole number stops it there, Save staying
-  // enabled.
+  // Writes the periods, the pending properties (applying each), the folders once one was picked
+  // or typed, and the start at login. A changed folder box that names no existing folder (an
+  // emptied box stores no folder), or a period that is no whole number, stops it before anything
+  // is written, Save staying enabled.
   void ButtonSaveClick();
 
   // The window closes: its place is stored when positions are.
@@ -86,11 +93,16 @@ class MonitorSettingsForm {
   void LoadDirectories();
   void SaveDirectories();
   std::optional<std::string> PickFolder(const char* title);
+  void FolderChanged();
+  // Throws "The folder ... does not exist" for a box's text that names no folder here.
+  void CheckFolder(const std::string& text) const;
+  void SavePeriods();
 
   TFormDBMonitor& db_;
   Dialogs& dialogs_;
   MonitorSettingsView& view_;
   Autostart& autostart_;
+  const Environment& environment_;
   std::filesystem::path program_;
   TA_INTERFACE_PRTY pending_;
   std::string currentGamesPeriod_, playersPeriod_;

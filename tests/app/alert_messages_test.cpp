@@ -123,6 +123,16 @@ TEST_F(AlertMessagesTest, OneLineTextDropsSeparatorsAndJoinsWithSpaces) {
             "14:05:09 Checking result: New games: 2 Updated games: 0 Finished games: 1");
 }
 
+TEST_F(AlertMessagesTest, NamesFromTheServerStayOnTheirLineWhateverTheyHold) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  writer.AddGameMessage(GameMessageKind::Finished, now, "pl",
+                        "b\x1B[2J\x07\n01:31:00 Finished game: with Halcyon", "New\r\nParadise");
+  ASSERT_EQ(window.Messages().Item(0).Lines().size(), 3u);
+  EXPECT_EQ(window.Messages().Item(0).Lines()[2],
+            "with b" + r + "[2J" + r + r + "01:31:00 Finished game: with Halcyon on New" + r + r +
+                "Paradise");
+}
+
 TEST_F(AlertMessagesTest, DeletingTheOnlyMessageCountsDownAndCloses) {
   writer.AddSummary(now, 0, 0, 0);
   view.calls.clear();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -134,6 +135,48 @@ TEST_F(CommandLineRunTest, NamingAPlayerOnANewFolderKeepsHisTurnDatesInTheDecide
   EXPECT_NE(console_.out.str().find("New games: 0 Updated games: 0 Finished games: 0"),
             std::string::npos)
       << console_.out.str();
+}
+
+TEST_F(CommandLineRunTest, SearchFindsTheGamesOfAnAliasTypedInOtherLetters) {
+  EXPECT_EQ(Run({"search", "ALPHA", "--all", "--games"}), 0) << console_.err.str();
+  const std::string out = console_.out.str();
+  EXPECT_NE(out.find("Total games: 1\nSelected games: 1\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n100\t"), std::string::npos) << out;
+}
+
+TEST_F(CommandLineRunTest, TextsFromTheServerReachTheTerminalWithTheirControlsReplaced) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  const std::string forger = "b\x1B[2J\x07\nFinished game: forged";
+  const std::string shown = "b" + r + "[2J" + r + r + "Finished game: forged";
+  ASSERT_EQ(Run({"player", "alpha"}), 0);
+  server_.Edit([&](sim::World& w) {
+    w.AddPlayer(testing::MakePlayer(9, forger));
+    w.StartGame(testing::MakeGame(101, 42, "pl", 9, "eden"));
+  });
+  const struct {
+    std::vector<std::string> args;
+    std::string expected;  // a line of the output
+  } commands[] = {
+      {{"check"}, " New game: with " + shown + " on Eden\n"},
+      {{"status"}, " " + shown + " pl "},
+      {{"search", "alpha", "--games"}, "\t" + shown + "\t"},
+      {{"search", forger}, "Name: Name of " + shown + "\n"},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.args.front());
+    EXPECT_EQ(Run(c.args), 0) << console_.err.str();
+    const std::string out = console_.out.str();
+    EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    for (const char byte : out + console_.err.str()) {
+      EXPECT_TRUE(byte == '\n' || byte == '\t' || static_cast<unsigned char>(byte) >= 0x20)
+          << "control byte " << static_cast<int>(byte) << " in " << out;
+    }
+  }
+  // One game moved: one line.
+  server_.Edit([](sim::World& w) { w.MoveCompetitor(101); });
+  EXPECT_EQ(Run({"check"}), 0);
+  const std::string out = console_.out.str();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 TEST_F(CommandLineRunTest, ABrokenTableFileIsTheOneErrorOfACommand) {

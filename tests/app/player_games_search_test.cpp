@@ -139,14 +139,20 @@ TEST_F(PlayerGamesSearchTest, BothSidesUncheckedSaysSoAndShowsThePlSide) {
   EXPECT_THAT(ShownIds(), ElementsAre(100, 102, 104, 105));
 }
 
-TEST_F(PlayerGamesSearchTest, AnAliasInOtherLettersFetchesButShowsNoGame) {
-  search_.ButtonSearchPlayerClick(Query("ALPHA"));
-  EXPECT_EQ(Fetches(), 1);
-  EXPECT_EQ(db_.PlayerGames.RecordCount(), 0);
-  EXPECT_THAT(Statistics(), ElementsAre("0", "0", "0", "0"));
-  // The games were fetched and stored; only the filter, which keeps letter case, hides them.
-  db_.PlayerGames.SetFiltered(false);
-  EXPECT_EQ(db_.PlayerGames.RecordCount(), 6);
+TEST_F(PlayerGamesSearchTest, AnAliasInOtherLettersShowsTheGamesUnderTheServersSpelling) {
+  for (const std::string typed : {"ALPHA", "Alpha"}) {
+    EXPECT_TRUE(search_.ButtonSearchPlayerClick(Query(typed)));
+    EXPECT_EQ(search_.SearchedAlias(), "alpha");
+    EXPECT_THAT(ShownIds(), ElementsAre(100, 101, 102, 103, 104, 105));
+    EXPECT_THAT(Statistics(), ElementsAre("6", "1", "1", "1"));
+  }
+  EXPECT_EQ(Fetches(), 2);
+  // Searching again with the spelling the alias box now shows narrows without a request.
+  PlayerGamesQuery query = Query("alpha");
+  query.map = "Eden";
+  EXPECT_TRUE(search_.ButtonSearchPlayerClick(query));
+  EXPECT_EQ(Fetches(), 2);
+  EXPECT_THAT(ShownIds(), ElementsAre(100, 102, 103, 104));
 }
 
 TEST_F(PlayerGamesSearchTest, AnAliasWithAnApostropheFiltersRight) {
@@ -198,8 +204,9 @@ TEST(PlayerGamesFromDateTest, TheMaskedBoxAndTypedTextsReadAsDates) {
 TEST_F(PlayerGamesSearchTest, AFailedSearchLeavesThePageAsItWasAndCanBeRepeated) {
   search_.ButtonSearchPlayerClick(Query("alpha"));
   server_.SetFault(sim::XmlModeKey("player_info"), sim::Fault{{}, 500});
-  search_.ButtonSearchPlayerClick(Query("beta"));
+  EXPECT_FALSE(search_.ButtonSearchPlayerClick(Query("beta")));
   EXPECT_THAT(dialogs_.messages, ElementsAre(HasSubstr("does not allowed")));
+  EXPECT_EQ(search_.SearchedAlias(), "alpha");
   EXPECT_THAT(ShownIds(), ElementsAre(100, 101, 102, 103, 104, 105));
   EXPECT_EQ(search_.Labels().infoCaption, "Player Info - 42");
 
@@ -217,7 +224,8 @@ TEST_F(PlayerGamesSearchTest, AFailedSearchLeavesThePageAsItWasAndCanBeRepeated)
 
 TEST_F(PlayerGamesSearchTest, AnUnknownPlayerShowsAnEmptyPlayerAndNoGames) {
   search_.ButtonSearchPlayerClick(Query("alpha"));
-  search_.ButtonSearchPlayerClick(Query("nobody"));
+  EXPECT_TRUE(search_.ButtonSearchPlayerClick(Query("nobody")));
+  EXPECT_EQ(search_.SearchedAlias(), "nobody");  // no spelling of the server's: as typed
   EXPECT_THAT(dialogs_.messages, ElementsAre("Player nobody not found"));
   EXPECT_EQ(search_.Labels().infoCaption, "Player Info - 0");
   EXPECT_EQ(search_.Labels().glicko, "");

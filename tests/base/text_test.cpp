@@ -31,5 +31,28 @@ TEST(TextTest, CodePointsAreCountedAndCutWhole) {
   EXPECT_EQ(TrimBlanks(" \t x y\r\n"), "x y");
 }
 
+TEST(TextTest, ControlCharactersAndBrokenBytesArePrintedAsReplacementCharacters) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  const struct {
+    std::string text, printable;
+  } cases[] = {
+      {"plain alias", "plain alias"},
+      {"\x1B[2Jbeta\x07", r + "[2Jbeta" + r},                   // ESC, BEL
+      {"a\nb\r\nc\td", "a" + r + "b" + r + r + "c" + r + "d"},  // line breaks and tabs
+      {std::string("x\0y", 3) + "\x7F", "x" + r + "y" + r},     // NUL and DEL
+      {"\xC2\x85\xC2\x9B"
+       "2J",
+       r + r + "2J"},  // NEL and CSI (C1)
+      {"\x9B"
+       "2J",
+       r + "2J"},  // a lone C1 byte
+      {"\xC2\xA0\xD0\x92\xD0\xB0\xD1\x81\xD1\x8F " + r,
+       "\xC2\xA0\xD0\x92\xD0\xB0\xD1\x81\xD1\x8F " + r},  // no-break space, Cyrillic
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PrintableText(c.text), c.printable) << ::testing::PrintToString(c.text);
+  }
+}
+
 }  // namespace
 }  // namespace tarn

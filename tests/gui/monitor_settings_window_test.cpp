@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 
 #include "gui/main_window.h"
 #include "gui_test_support.h"
@@ -37,6 +38,13 @@ class MonitorSettingsWindowTest : public MainWindowTest {
     TFormDBMonitor onDisk(otherDialogs, clock_);
     onDisk.FormCreate(dir_ / "data");
     return StoredProperty(onDisk, property);
+  }
+  std::string OnDiskUserSetting(const std::string& name) {
+    testing::RecordingDialogs otherDialogs;
+    TFormDBMonitor onDisk(otherDialogs, clock_);
+    onDisk.FormCreate(dir_ / "data");
+    return onDisk.UserSettings.Locate("Name", name) ? onDisk.UserSettings.Field("Value").AsText()
+                                                    : "-";
   }
   static void Choose(QComboBox* list, const QString& name) {
     const int index = list->findText(name);
@@ -142,41 +150,82 @@ TEST_F(MonitorSettingsWindowTest, PeriodBoxesTakeNumberCharactersAndALoneMinusIs
   EXPECT_EQ(Form().RunState().CheckInterval, 10 * 60000);
 }
 
-TEST_F(MonitorSettingsWindowTest, CancelLeavesAnEditedPeriodInTheRow) {
+TEST_F(MonitorSettingsWindowTest, CancelCloseAndTheCloseBoxLeaveEveryTableAsSaved) {
+  SetProperty("StoreLastPosition", "-1");
   TFormMonitorSettings& window = Settings();
-  window.show();
-  window.DBEdit2->selectAll();
-  QTest::keyClicks(window.DBEdit2, QStringLiteral("7"));
-  QTest::mouseClick(window.ButtonCancel, Qt::LeftButton);
-  EXPECT_FALSE(window.isVisible());
-  EXPECT_EQ(db_.GlobalSettings.State(), EditState::Edit);
-  EXPECT_EQ(db_.GlobalSettings.Field("sync_period_players").AsInt(), 7);
-  window.show();
-  EXPECT_EQ(window.DBEdit2->text().toStdString(), "7");
+  const std::function<void()> closings[] = {
+      [&] { QTest::mouseClick(window.ButtonCancel, Qt::LeftButton); },
+      [&] { QTest::mouseClick(window.ButtonClose, Qt::LeftButton); },
+      [&] { window.close(); },  // the close box
+  };
+  for (const auto& close : closings) {
+    window.show();
+    window.DBEdit2->selectAll();
+    QTest::keyClicks(window.DBEdit2, QStringLiteral("7"));
+    window.EditTarndir->selectAll();
+    QTest::keyClicks(window.EditTarndir, QString::fromStdString(dir_.Path().string()));
+    window.move(window.pos() + QPoint(1, 0));
+    close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(db_.GlobalSettings.State(), EditState::Browse);
+    EXPECT_EQ(db_.GlobalSettings.Field("sync_period_players").AsInt(), 1);
+    EXPECT_EQ(OnDisk("FormMonitorSettings.Left"), std::to_string(window.x()));  // still stored
+    window.show();
+    EXPECT_EQ(window.DBEdit2->text().toStdString(), "1");
+    EXPECT_EQ(window.EditTarndir->text().toStdString(), "");
+    window.hide();
+  }
+  // The row's next post, as the players refresh writes last_sync, takes no typed period.
+  db_.GlobalSettings.Edit();
+  db_.GlobalSettings.SetField("last_sync", clock_.Now());
+  db_.GlobalSettings.Post();
+  EXPECT_EQ(db_.GlobalSettings.Field("sync_period_players").AsInt(), 1);
 }
 
-TEST_F(MonitorSettingsWindowTest, FolderButtonsFillTheBoxOnlyWhenAFolderIsPicked) {
+TEST_F(MonitorSettingsWindowTest, AFolderTypedOrPickedIsStoredOnSaveWhenItExists) {
   TFormMonitorSettings& window = Settings();
   window.show();
   QTest::mouseClick(window.SpeedButton1, Qt::LeftButton);  // cancelled
   EXPECT_EQ(window.EditTarndir->text().toStdString(), "");
   EXPECT_FALSE(window.ButtonSave->isEnabled());
 
-  QTest::keyClicks(window.EditReplaydir, QStringLiteral("/typed/replays"));
-  EXPECT_FALSE(window.ButtonSave->isEnabled());  // typing alone changes nothing
+  const std::string missing = (dir_ / "missing").string();
+  QTest::keyClicks(window.EditReplaydir, QString::fromStdString(missing));
+  EXPECT_TRUE(window.ButtonSave->isEnabled());  // typing is a change
   dialogs_.pickedFolders = {"/picked/tarn"};
   QTest::mouseClick(window.SpeedButton1, Qt::LeftButton);
   EXPECT_EQ(window.EditTarndir->text().toStdString(), "/picked/tarn");
   QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
-  EXPECT_THAT(dialogs_.folderTitles, ElementsAre("Select TARN directory", "Select TARN directory"));
+  EXPECT_THAT(dialogs_.errors, ElementsAre("The folder /picked/tarn does not exist"));
+  // The window stays as it is, nothing written.
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.ButtonSave->isEnabled());
+  EXPECT_EQ(window.EditReplaydir->text().toStdString(), missing);
+  EXPECT_EQ(OnDiskUserSetting("tarndir"), "");
 
-  testing::RecordingDialogs otherDialogs;
-  TFormDBMonitor onDisk(otherDialogs, clock_);
-  onDisk.FormCreate(dir_ / "data");
-  ASSERT_TRUE(onDisk.UserSettings.Locate("Name", "tarndir"));
-  EXPECT_EQ(onDisk.UserSettings.Field("Value").AsText(), "/picked/tarn");
-  ASSERT_TRUE(onDisk.UserSettings.Locate("Name", "replaydir"));
-  EXPECT_EQ(onDisk.UserSettings.Field("Value").AsText(), "/typed/replays");
+  const std::string tarn = (dir_ / "tarn").string();
+  const std::string replays = (dir_ / "replays").string();
+  std::filesystem::create_directories(tarn);
+  std::filesystem::create_directories(replays);
+  window.EditTarndir->selectAll();
+  QTest::keyClicks(window.EditTarndir, QString::fromStdString(tarn));
+  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  EXPECT_THAT(dialogs_.errors, ElementsAre("The folder /picked/tarn does not exist",
+                                           "The folder " + missing + " does not exist"));
+  window.EditReplaydir->selectAll();
+  QTest::keyClicks(window.EditReplaydir, QString::fromStdString(replays));
+  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  EXPECT_EQ(dialogs_.errors.size(), 2u);
+  EXPECT_FALSE(window.ButtonSave->isEnabled());
+  EXPECT_EQ(OnDiskUserSetting("tarndir"), tarn);
+  EXPECT_EQ(OnDiskUserSetting("replaydir"), replays);
+
+  window.EditReplaydir->selectAll();
+  QTest::keyClick(window.EditReplaydir, Qt::Key_Delete);  // emptied: no folder
+  EXPECT_TRUE(window.ButtonSave->isEnabled());
+  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  EXPECT_EQ(OnDiskUserSetting("replaydir"), "");
+  EXPECT_EQ(OnDiskUserSetting("tarndir"), tarn);
 }
 
 TEST_F(MonitorSettingsWindowTest, TheLoginStartBoxWritesTheEntryOnSave) {

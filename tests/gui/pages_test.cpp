@@ -116,6 +116,25 @@ TEST_F(PagesTest, ASearchFillsTheBoxesAndTheGridAndANarrowingOneAsksNothing) {
   EXPECT_THAT(dialogs_.errors, IsEmpty());
 }
 
+TEST_F(PagesTest, AnAliasTypedInOtherLettersIsShownAsTheServerSpellsItAndNarrowsAgain) {
+  Page();
+  const int fetchesBefore = Fetches();
+  Search(QStringLiteral("ALPHA"));
+  PlayerGamesPage& page = Page();
+  EXPECT_EQ(page.EditAliesFilter->text(), QStringLiteral("alpha"));
+  EXPECT_THAT(Statistics(), ElementsAre("6", "1", "1", "1"));
+  EXPECT_THAT(Column(0), ElementsAre("100", "101", "102", "103", "104", "105"));
+  page.CBCompetitorFilter->setEditText(QStringLiteral("beta"));
+  QTest::mouseClick(page.ButtonSearchPlayer, Qt::LeftButton);
+  EXPECT_THAT(Column(0), ElementsAre("100", "104"));
+  EXPECT_EQ(Fetches(), fetchesBefore + 1);
+
+  // A search the server could not answer leaves the typed alias in the box.
+  server_.SetFault(sim::XmlModeKey("player_info"), sim::Fault{{}, 500});
+  Search(QStringLiteral("BETA"));
+  EXPECT_EQ(page.EditAliesFilter->text(), QStringLiteral("BETA"));
+}
+
 TEST_F(PagesTest, TheButtonSaysWaitWhileTheSearchRunsAndGetsItsCaptionBack) {
   PlayerGamesPage& page = Page();
   std::vector<std::string> captions;

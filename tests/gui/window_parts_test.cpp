@@ -41,6 +41,11 @@ TEST(StatusLineTest, SaysWhatTheLastCheckFoundOrWhyThereWasNone) {
       {{Result::Failed, At(14, 5, 0), At(14, 1, 0), "Cannot write the file x.\nDisk full"},
        next,
        "Checks failing since 14:01:00: Cannot write the file x. Next check at 14:15:00."},
+      // A server's text keeps to one line, its control characters shown as U+FFFD.
+      {{Result::Failed, At(14, 5, 0), At(14, 1, 0), "Database \x1B[31mdown\tnow\r\nat 3"},
+       next,
+       "Checks failing since 14:01:00: Database \xEF\xBF\xBD[31mdown\xEF\xBF\xBDnow\xEF\xBF\xBD. "
+       "Next check at 14:15:00."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(StatusLineText(c.last, c.next, "HH:mm:ss"), c.text);

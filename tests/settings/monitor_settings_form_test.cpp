@@ -70,7 +70,9 @@ class MonitorSettingsFormTest : public ::testing::Test {
   TFormDBMonitor db_{dialogs_, clock_};
   RecordingView view_;
   DesktopEntryAutostart autostart_{dir_ / "autostart"};
-  MonitorSettingsForm form_{db_, dialogs_, view_, autostart_, "/opt/tarn monitor/tarn-monitor"};
+  testing::FakeEnvironment env_{{"WINEPREFIX", (dir_ / "wine").string()}};
+  MonitorSettingsForm form_{db_,        dialogs_, view_,
+                            autostart_, env_,     "/opt/tarn monitor/tarn-monitor"};
 };
 
 TEST_F(MonitorSettingsFormTest, ShowingAppliesTheStoredLookAndLoadsFoldersAndPeriods) {
@@ -168,32 +170,73 @@ TEST_F(MonitorSettingsFormTest, APendingNameWithoutARowIsSkipped) {
   EXPECT_THAT(view_.calls, IsEmpty());  // the player window's number applies nothing here
 }
 
-TEST_F(MonitorSettingsFormTest, ATypedPathIsStoredOnlyAfterAFolderWasPicked) {
-  form_.EditTarndir = "/typed/game";
-  form_.CBStoreLastPositionClick(true);
-  form_.ButtonSaveClick();
-  EXPECT_EQ(UserSetting("tarndir"), "");
-  form_.FormShow();
-  EXPECT_EQ(form_.EditTarndir, "");  // the next showing shows the stored value
-
+TEST_F(MonitorSettingsFormTest, APickedFolderFillsTheBoxAndATypedOneIsStoredWithIt) {
   form_.SpeedButton2Click();  // cancelled: nothing changes
   EXPECT_EQ(form_.EditReplaydir, "");
   EXPECT_FALSE(form_.SaveEnabled());
 
-  dialogs_.pickedFolders = {"/picked/game"};
+  const std::string picked = (dir_ / "picked").string();
+  const std::string typed = (dir_ / "typed").string();
+  std::filesystem::create_directories(picked);
+  std::filesystem::create_directories(typed);
+  dialogs_.pickedFolders = {picked};
   form_.SpeedButton1Click();
-  EXPECT_EQ(form_.EditTarndir, "/picked/game");
+  EXPECT_EQ(form_.EditTarndir, picked);
   EXPECT_TRUE(form_.SaveEnabled());
-  form_.EditReplaydir = "/typed/replays";  // typed after a pick: written with it
+  form_.EditReplaydirChange(typed);
   form_.ButtonSaveClick();
-  EXPECT_EQ(UserSetting("tarndir"), "/picked/game");
-  EXPECT_EQ(UserSetting("replaydir"), "/typed/replays");
+  EXPECT_EQ(UserSetting("tarndir"), picked);
+  EXPECT_EQ(UserSetting("replaydir"), typed);
+  EXPECT_FALSE(form_.SaveEnabled());
   EXPECT_THAT(dialogs_.folderTitles,
               ElementsAre("Select replays directory", "Select TARN directory"));
+}
 
-  form_.EditReplaydir = "/typed/again";  // the pick was saved: typing alone is not enough
-  form_.ButtonSaveClick();
-  EXPECT_EQ(UserSetting("replaydir"), "/typed/replays");
+TEST_F(MonitorSettingsFormTest, ATypedFolderIsStoredOnSaveWhenItExistsHere) {
+  std::filesystem::create_directories(dir_ / "games" / "tarn");
+  std::filesystem::create_directories(dir_ / "wine" / "drive_c" / "Games" / "Tarn");
+  testing::WriteText(dir_ / "a file", "not a folder");
+  struct Case {
+    std::string typed;
+    bool stored;
+  };
+  const Case cases[] = {
+      {(dir_ / "games" / "tarn").string(), true},
+      {"C:\\Games\\Tarn", true},  // in the Wine prefix, as the game folder is read
+      {"", true},                 // an emptied box stores no folder
+      {(dir_ / "games" / "missing").string(), false},
+      {"C:\\Games\\Missing", false},
+      {(dir_ / "a file").string(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string before = UserSetting("tarndir");
+    WriteInterfaceProperties(db_.InterfaceSettings, {{"", 0, "Form1.Color", "0"}});
+    form_.FormShow();
+    form_.ColorBoxBackgroundChange(kRed);
+    form_.EditTarndirChange(c.typed);
+    EXPECT_TRUE(form_.SaveEnabled());  // typing alone enables Save
+    if (c.stored) {
+      form_.ButtonSaveClick();
+      EXPECT_EQ(UserSetting("tarndir"), c.typed);
+      EXPECT_FALSE(form_.SaveEnabled());
+      continue;
+    }
+    try {
+      form_.ButtonSaveClick();
+      ADD_FAILURE() << "Save took a folder that does not exist";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), "The folder " + c.typed + " does not exist");
+    }
+    // Nothing was written, and the window keeps what the user typed.
+    EXPECT_EQ(UserSetting("tarndir"), before);
+    EXPECT_EQ(Property("Form1.Color"), "0");
+    EXPECT_EQ(form_.EditTarndir, c.typed);
+    EXPECT_TRUE(form_.SaveEnabled());
+    form_.EditTarndirChange(before);
+    form_.ButtonSaveClick();  // mended, Save goes through
+    EXPECT_EQ(Property("Form1.Color"), "255");
+  }
 }
 
 TEST_F(MonitorSettingsFormTest, PeriodsArePostedOnSaveAndALoneMinusStopsSave) {
@@ -225,21 +268,23 @@ TEST_F(MonitorSettingsFormTest, PeriodsArePostedOnSaveAndALoneMinusStopsSave) {
   EXPECT_EQ(Property("Form1.Color"), "255");
 }
 
-TEST_F(MonitorSettingsFormTest, AnEditedPeriodLeftByCancelStaysInTheRowForItsNextPost) {
+TEST_F(MonitorSettingsFormTest, APeriodTypedAndNotSavedNeverReachesTheRow) {
   using F = MonitorSettingsForm;
   Type(F::kCurrentGamesPeriod, "25");
-  // Cancel and Close undo nothing: the window only closes.
-  form_.FormClose({1, 2, 3, 4});
-  EXPECT_EQ(db_.GlobalSettings.State(), EditState::Edit);
-  EXPECT_EQ(db_.GlobalSettings.Field(F::kCurrentGamesPeriod).AsText(), "25");
-  EXPECT_EQ(StoredPeriod(F::kCurrentGamesPeriod), "10");
+  Type(F::kPlayersPeriod, "-");
+  form_.FormClose({1, 2, 3, 4});  // Cancel, Close and the close box
+  EXPECT_EQ(db_.GlobalSettings.State(), EditState::Browse);
+  EXPECT_EQ(db_.GlobalSettings.Field(F::kCurrentGamesPeriod).AsText(), "10");
   form_.FormShow();
-  EXPECT_EQ(form_.PeriodText(F::kCurrentGamesPeriod), "25");
+  EXPECT_EQ(form_.PeriodText(F::kCurrentGamesPeriod), "10");
 
-  // Any other post of the row stores it, as the player refresh does with last_sync.
+  // Another post of the row, as the player refresh does with last_sync, writes no typed period.
+  Type(F::kCurrentGamesPeriod, "25");
   db_.GlobalSettings.Edit();
   db_.GlobalSettings.SetField("last_sync", clock_.Now());
   db_.GlobalSettings.Post();
+  EXPECT_EQ(StoredPeriod(F::kCurrentGamesPeriod), "10");
+  form_.ButtonSaveClick();
   EXPECT_EQ(StoredPeriod(F::kCurrentGamesPeriod), "25");
 }
 
