@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "platform/dialogs.h"
 #include "server/attribute_reader.h"
+#include "server/error_answer.h"
 #include "server/server_address.h"
 #include "server/server_data_error.h"
 #include "store/db_monitor.h"
@@ -105,11 +106,12 @@ std::unique_ptr<TXMLTarn> TXMLTarn::Create(ServerContext context, const std::str
 
 std::shared_ptr<const XmlDocument> TXMLTarn::Load(const std::string& url) const {
   std::shared_ptr<const XmlDocument> doc = context_.loader.Load(url);
-  // An error page is a failed request, not a list without entries: taken as an empty game list
+  // An error answer is a failed request, not a list without entries: taken as an empty game list
   // it would make every stored game look finished.
   if (doc) {
-    if (const std::string text = doc->Root().OwnText(); !text.empty()) {
-      throw XmlLoadError("The server answered " + url + " with an error: " + text);
+    if (const std::optional<std::string> error = ErrorAnswerText(doc->Root())) {
+      throw XmlLoadError("The server answered " + url + " with an error" +
+                         (error->empty() ? "" : ": " + *error));
     }
   }
   return doc;

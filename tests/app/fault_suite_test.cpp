@@ -39,6 +39,8 @@ enum class Failure {
   Truncated,
   MissingAttribute,
   ErrorPage,
+  ErrorMessage,
+  BareError,
   Closed,
   Endless,
 };
@@ -66,6 +68,11 @@ const FailureCase kFailures[] = {
      "an error page",
      {.body = Body::ErrorPage},
      "with an error: Internal server error"},
+    {Failure::ErrorMessage,
+     "an error answer with a message attribute",
+     {.body = Body::ErrorMessage},
+     "with an error: Database down"},
+    {Failure::BareError, "an empty error answer", {.body = Body::BareError}, "with an error"},
     {Failure::Closed, "a closed connection", {.body = Body::ClosedConnection}, "without an answer"},
     {Failure::Endless, "an endless answer", {.body = Body::Endless}, "over the limit"},
 };
@@ -192,7 +199,7 @@ struct RequestCase {
   std::string naming{};
   // What the message of an answer missing an attribute names instead: the element and attribute.
   std::string namingMissing{};
-  // What the message of an error page says instead, for a request whose answer is no document.
+  // What the message of an error answer says instead, for a request whose answer is no document.
   std::string sayingErrorPage{};
   // The game lists of a search keep the games that could be read when one could not: the rows of
   // that game (the first of the list) may go, every other row is whole.
@@ -292,7 +299,9 @@ std::vector<RequestCase> RequestCases() {
        .replay = true,
        .skipped = {{Failure::Malformed, kPlainTextAnswer},
                    {Failure::MissingAttribute, kPlainTextAnswer},
-                   {Failure::ErrorPage, kPlainTextAnswer}}},
+                   {Failure::ErrorPage, kPlainTextAnswer},
+                   {Failure::ErrorMessage, kPlainTextAnswer},
+                   {Failure::BareError, kPlainTextAnswer}}},
       {.name = "replay file",
        .faultKey = sim::kReplayFilesPath,
        .prepare = earlierReplay,
@@ -344,7 +353,10 @@ TEST(FaultSuiteTest, EveryRequestSurvivesEveryServerFailure) {
       if (!keepsReadable) {
         EXPECT_FALSE(sent) << "a failure reported as success";
       }
-      const bool page = failure.failure == Failure::ErrorPage && !request.sayingErrorPage.empty();
+      const bool errorAnswer = failure.failure == Failure::ErrorPage ||
+                               failure.failure == Failure::ErrorMessage ||
+                               failure.failure == Failure::BareError;
+      const bool page = errorAnswer && !request.sayingErrorPage.empty();
       const std::string& saying = page ? request.sayingErrorPage : failure.saying;
       EXPECT_THAT(desk.Told(),
                   ::testing::Contains(::testing::AllOf(HasSubstr(naming), HasSubstr(saying))));
