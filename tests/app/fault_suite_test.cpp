@@ -41,6 +41,7 @@ enum class Failure {
   ErrorPage,
   ErrorMessage,
   BareError,
+  UnknownEncoding,
   Closed,
   Endless,
 };
@@ -73,6 +74,10 @@ const FailureCase kFailures[] = {
      {.body = Body::ErrorMessage},
      "with an error: Database down"},
     {Failure::BareError, "an empty error answer", {.body = Body::BareError}, "with an error"},
+    {Failure::UnknownEncoding,
+     "an unknown encoding",
+     {.body = Body::UnknownEncoding},
+     "the encoding \"x-tarn-unknown\" is unknown"},
     {Failure::Closed, "a closed connection", {.body = Body::ClosedConnection}, "without an answer"},
     {Failure::Endless, "an endless answer", {.body = Body::Endless}, "over the limit"},
 };
@@ -301,7 +306,8 @@ std::vector<RequestCase> RequestCases() {
                    {Failure::MissingAttribute, kPlainTextAnswer},
                    {Failure::ErrorPage, kPlainTextAnswer},
                    {Failure::ErrorMessage, kPlainTextAnswer},
-                   {Failure::BareError, kPlainTextAnswer}}},
+                   {Failure::BareError, kPlainTextAnswer},
+                   {Failure::UnknownEncoding, kPlainTextAnswer}}},
       {.name = "replay file",
        .faultKey = sim::kReplayFilesPath,
        .prepare = earlierReplay,
@@ -309,7 +315,9 @@ std::vector<RequestCase> RequestCases() {
        .naming = "The replay of game 100 could not be downloaded",
        .sayingErrorPage = "with a page (text/xml; charset=utf-8) instead of the replay",
        .replay = true,
-       .skipped = {{Failure::Malformed, kOpaqueFile}, {Failure::MissingAttribute, kOpaqueFile}}},
+       .skipped = {{Failure::Malformed, kOpaqueFile},
+                   {Failure::MissingAttribute, kOpaqueFile},
+                   {Failure::UnknownEncoding, kOpaqueFile}}},
   };
 }
 
