@@ -95,8 +95,17 @@ struct CommandRun {
   Http& http;
 };
 
-int Load(CommandRun& run) { return run.monitor.LoadCurrentGames() ? 0 : 1; }
-int Check(CommandRun& run) { return run.monitor.Check() ? 0 : 1; }
+// Without a stored player the start-up has just looked the monitored player up; when it could
+// not read him it has said why, and a command asking again at once would only say it twice.
+bool StartupLookupFailed(const CommandRun& run) {
+  return !run.monitor.MonitoredAlias.empty() && !run.monitor.ServerClient &&
+         !run.db.Players.CreateCursor()->Locate("current", true);
+}
+
+int Load(CommandRun& run) {
+  return !StartupLookupFailed(run) && run.monitor.LoadCurrentGames() ? 0 : 1;
+}
+int Check(CommandRun& run) { return !StartupLookupFailed(run) && run.monitor.Check() ? 0 : 1; }
 int Players(CommandRun& run) { return run.monitor.UpdatePlayers() ? 0 : 1; }
 
 int Watch(CommandRun& run) {
