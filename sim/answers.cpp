@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "sim/documents.h"
@@ -13,6 +14,44 @@ namespace tarn::sim {
 namespace {
 
 constexpr const char* kTextType = "text/plain; charset=utf-8";
+constexpr std::string_view kUtf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+void ReplaceFirst(std::string& text, std::string_view what, std::string_view with) {
+  if (const size_t at = text.find(what); at != std::string::npos) {
+    text.replace(at, what.size(), with);
+  }
+}
+
+// The code point of the UTF-8 sequence at text[at], and its length; a stray byte stands for
+// itself.
+std::pair<char32_t, size_t> CodePointAt(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const size_t length = byte(0) < 0x80 ? 1 : byte(0) >= 0xF0 ? 4 : byte(0) >= 0xE0 ? 3 : 2;
+  if (length == 1 || at + length > text.size()) return {byte(0), 1};
+  char32_t c = byte(0) & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) c = (c << 6) | (byte(i) & 0x3F);
+  return {c, length};
+}
+
+// ASCII stays; Cyrillic letters take their windows-1251 bytes; anything else becomes "?".
+std::string Windows1251Text(std::string_view utf8) {
+  std::string text;
+  text.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    const auto [c, length] = CodePointAt(utf8, at);
+    at += length;
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c >= 0x410 && c <= 0x44F) {
+      text += static_cast<char>(0xC0 + (c - 0x410));
+    } else if (c == 0x401 || c == 0x451) {
+      text += static_cast<char>(c == 0x401 ? 0xA8 : 0xB8);  // Ё and ё
+    } else {
+      text += '?';
+    }
+  }
+  return text;
+}
 
 SimResponse Xml(std::string body) { return {200, kXmlContentType, std::move(body)}; }
 SimResponse BadRequest(std::string reason) { return {400, kTextType, std::move(reason) + "\n"}; }
@@ -186,7 +225,64 @@ std::string WithoutAnAttribute(std::string document) {
   return document;
 }
 
-SimResponse ErrorPageAnswer() { return Xml("<error code=\"500\">Internal server error</error>"); }
+SimResponse ErrorPageAnswer(ErrorForm form) {
+  switch (form) {
+    case ErrorForm::MessageAttribute:
+      return Xml("<error code=\"500\" message=\"Database down\"/>");
+    case ErrorForm::Bare:
+      return Xml("<Error/>");
+    case ErrorForm::Text:
+      break;
+  }
+  return Xml("<error code=\"500\">Internal server error</error>");
+}
+
+SimResponse InWindows1251(SimResponse response, bool declared) {
+  if (response.contentType != kXmlContentType) return response;
+  std::string body = Windows1251Text(response.body);
+  if (declared) {
+    ReplaceFirst(body, kUtf8Declaration, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>");
+    return {response.status, "text/xml", std::move(body)};
+  }
+  ReplaceFirst(body, std::string(kUtf8Declaration) + "\n", "");
+  return {response.status, "text/xml; charset=windows-1251", std::move(body)};
+}
+
+SimResponse InUnknownEncoding(SimResponse response) {
+  if (response.contentType != kXmlContentType) return response;
+  ReplaceFirst(response.body, kUtf8Declaration,
+               "<?xml version=\"1.0\" encoding=\"x-tarn-unknown\"?>");
+  response.contentType = "text/xml";
+  return response;
+}
+
+std::string WithImpossibleTurnDates(std::string document) {
+  constexpr std::string_view kTurnDate = "turn_date=\"";
+  const size_t game = document.find("<game ");
+  const size_t gameEnd = document.find("</game>", game);
+  if (game == std::string::npos || gameEnd == std::string::npos) return document;
+  for (size_t at = document.find(kTurnDate, game); at < gameEnd;
+       at = document.find(kTurnDate, at + 1)) {
+    const size_t value = at + kTurnDate.size();
+    // Turn dates are written "YYYY-MM-DD hh:mm:ss", as long as the impossible one.
+    document.replace(value, document.find('"', value) - value, "2008-02-30 25:61:61");
+  }
+  return document;
+}
+
+std::string WithTheFirstGameId(std::string document) {
+  constexpr std::string_view kGameId = "<game id=\"";
+  const size_t first = document.find(kGameId);
+  if (first == std::string::npos) return document;
+  const size_t firstValue = first + kGameId.size();
+  const std::string id = document.substr(firstValue, document.find('"', firstValue) - firstValue);
+  for (size_t at = document.find(kGameId, firstValue); at != std::string::npos;
+       at = document.find(kGameId, at + 1)) {
+    const size_t value = at + kGameId.size();
+    document.replace(value, document.find('"', value) - value, id);
+  }
+  return document;
+}
 
 std::string_view EndlessGameList::Next() {
   piece_.clear();

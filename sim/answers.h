@@ -39,8 +39,23 @@ SimResponse AnswerReplayPreparation(const World& world, const QueryParams& query
 // turns it has reached, else 404.
 SimResponse AnswerReplayFile(const World& world, int gameId, int first, int second);
 SimResponse AnswerHomePage(const World& world);
-// What some servers send in place of a document: status 200 with an <error> root.
-SimResponse ErrorPageAnswer();
+// What some servers send in place of a document: status 200 with an <error> root, which tells
+// what went wrong in its text, in its message attribute, or not at all.
+enum class ErrorForm { Text, MessageAttribute, Bare };
+SimResponse ErrorPageAnswer(ErrorForm form = ErrorForm::Text);
+
+// An XML answer in windows-1251 (Cyrillic letters; any other character beyond ASCII becomes "?"),
+// the encoding named by the document's declaration, or only by the HTTP charset. Any other answer
+// is returned as it is.
+SimResponse InWindows1251(SimResponse response, bool declared);
+// An XML answer whose declaration names an encoding that no converter knows.
+SimResponse InUnknownEncoding(SimResponse response);
+
+// A game list whose first game has turn dates that are no calendar date and time; any other text
+// is returned as it is.
+std::string WithImpossibleTurnDates(std::string document);
+// A game list whose games all carry the first game's id; any other text is returned as it is.
+std::string WithTheFirstGameId(std::string document);
 
 // The document with the last attribute of the first element inside its root left out, so a
 // client that reads an attribute without checking it is there is caught. A text without such an

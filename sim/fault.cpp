@@ -22,11 +22,19 @@ constexpr BodyName kBodyNames[] = {
     {"extra_player", Fault::Body::ExtraPlayer},
     {"endless", Fault::Body::Endless},
     {"missing_attribute", Fault::Body::MissingAttribute},
+    {"error_message", Fault::Body::ErrorMessage},
+    {"bare_error", Fault::Body::BareError},
+    {"windows_1251", Fault::Body::Windows1251},
+    {"charset_1251", Fault::Body::Charset1251},
+    {"unknown_encoding", Fault::Body::UnknownEncoding},
+    {"impossible_date", Fault::Body::ImpossibleDate},
+    {"same_game_id", Fault::Body::SameGameId},
 };
 
 constexpr const char* kKnownFaults =
     "delay:MS, status:CODE, slow:BYTES, malformed, truncated, closed, error_page, "
-    "other_player, extra_player, endless, missing_attribute";
+    "other_player, extra_player, endless, missing_attribute, error_message, bare_error, "
+    "windows_1251, charset_1251, unknown_encoding, impossible_date, same_game_id";
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 

@@ -28,6 +28,13 @@ struct Fault {
     ExtraPlayer,       // player_info: the players asked and one more
     Endless,           // <games>, then <game/> elements until the client or the server stops
     MissingAttribute,  // the first element inside the root without its last attribute
+    ErrorMessage,      // status 200 and <error code="500" message="Database down"/>
+    BareError,         // status 200 and <Error/>
+    Windows1251,       // an XML answer in windows-1251, named by its declaration
+    Charset1251,       // an XML answer in windows-1251, named only by the HTTP charset
+    UnknownEncoding,   // an XML answer declared in an encoding no converter knows
+    ImpossibleDate,    // the turn dates of a game list's first game are 2008-02-30 25:61:61
+    SameGameId,        // every game of a game list with the first game's id
   };
   std::chrono::milliseconds delay{0};
   int status = 0;  // 0 keeps the answer's own status
@@ -63,6 +70,14 @@ class FaultError : public std::runtime_error {
 //   extra_player         player_info answers with the players asked and one more
 //   endless              a game list that never ends
 //   missing_attribute    the first element inside the root lacks its last attribute
+//   error_message        status 200 and <error code="500" message="Database down"/>
+//   bare_error           status 200 and <Error/>
+//   windows_1251         an XML answer in windows-1251, named by its declaration
+//   charset_1251         an XML answer in windows-1251, named only by the HTTP charset
+//   unknown_encoding     an XML answer declared in the encoding "x-tarn-unknown"
+//   impossible_date      the turn dates of a game list's first game are 2008-02-30 25:61:61
+//   same_game_id         every game of a game list takes the first game's id
+// The last five change only XML answers, and the last two only game lists.
 // For example "delay:3000,status:503" or "endless,slow:200".
 std::string ParseFaultKey(std::string_view text);
 Fault ParseFault(std::string_view text);

@@ -47,7 +47,11 @@ class ScenarioError : public std::runtime_error {
 //                                      // faults delay:MS, status:CODE, slow:BYTES (a
 //                                      // second), joined by ",", and at most one of
 //                                      // malformed, truncated, closed, error_page,
-//                                      // other_player, extra_player, endless
+//                                      // other_player, extra_player, endless,
+//                                      // missing_attribute, error_message,
+//                                      // bare_error, windows_1251, charset_1251,
+//                                      // unknown_encoding, impossible_date,
+//                                      // same_game_id
 // }
 //
 // Only ids, aliases, planets and the two players of a game are required.

@@ -66,9 +66,33 @@ PlayerAnswer PlayersFor(Fault::Body body) {
 
 // The answer as the fault turns it; how it is sent is decided later.
 SimResponse Spoilt(SimResponse response, Fault::Body body) {
-  if (body == Fault::Body::ErrorPage) return ErrorPageAnswer();
-  if (body == Fault::Body::Malformed) response.body += "</broken>\n";
-  if (body == Fault::Body::MissingAttribute) response.body = WithoutAnAttribute(response.body);
+  switch (body) {
+    case Fault::Body::ErrorPage:
+      return ErrorPageAnswer();
+    case Fault::Body::ErrorMessage:
+      return ErrorPageAnswer(ErrorForm::MessageAttribute);
+    case Fault::Body::BareError:
+      return ErrorPageAnswer(ErrorForm::Bare);
+    case Fault::Body::Malformed:
+      response.body += "</broken>\n";
+      break;
+    case Fault::Body::MissingAttribute:
+      response.body = WithoutAnAttribute(std::move(response.body));
+      break;
+    case Fault::Body::Windows1251:
+    case Fault::Body::Charset1251:
+      return InWindows1251(std::move(response), body == Fault::Body::Windows1251);
+    case Fault::Body::UnknownEncoding:
+      return InUnknownEncoding(std::move(response));
+    case Fault::Body::ImpossibleDate:
+      response.body = WithImpossibleTurnDates(std::move(response.body));
+      break;
+    case Fault::Body::SameGameId:
+      response.body = WithTheFirstGameId(std::move(response.body));
+      break;
+    default:
+      break;
+  }
   return response;
 }
 

@@ -1,6 +1,8 @@
 #include "app/listed_games.h"
 
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "base/numbers.h"
 #include "platform/xml.h"
@@ -19,13 +21,22 @@ std::string ListedGames::ProblemText() const {
 ListedGames ReadListedGames(TXMLTarn& client) {
   ListedGames list;
   list.games.reserve(static_cast<size_t>(client.GameCount));
+  // Elements per game id, and the ids met more than once in the order they were met again: a
+  // later element with an id met before is left out, so two games never mix into one row.
+  std::unordered_map<int32_t, int> elementsOfId;
+  std::vector<int32_t> repeatedIds;
   for (int i = 0; i < client.GameCount; ++i) {
+    const XmlElement element = client.Document->Root().Child(i);
+    const auto id = ParseWholeNumberIn<int32_t>(element.Attribute("id").value_or(""));
+    if (id && ++elementsOfId[*id] > 1) {
+      if (elementsOfId[*id] == 2) repeatedIds.push_back(*id);
+      continue;
+    }
     try {
       client.ReadGame(i);
       list.games.push_back(std::move(client.Game));
     } catch (const ServerDataError& error) {
-      const XmlElement element = client.Document->Root().Child(i);
-      if (const auto id = ParseWholeNumberIn<int32_t>(element.Attribute("id").value_or(""))) {
+      if (id) {
         list.unreadableIds.insert(*id);
         list.problems.push_back("Game " + std::to_string(*id) + ": " + error.what());
       } else {
@@ -34,6 +45,13 @@ ListedGames ReadListedGames(TXMLTarn& client) {
       }
     }
   }
+  for (const int32_t id : repeatedIds) {
+    list.problems.push_back("Game " + std::to_string(id) + ": the list holds this id " +
+                            std::to_string(elementsOfId[id]) +
+                            " times; every element after the first is left out");
+  }
+  // An element under another game's id may stand for any stored game.
+  if (!repeatedIds.empty()) list.unreadableWithoutId = true;
   client.ClearGame();
   return list;
 }

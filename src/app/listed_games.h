@@ -16,6 +16,7 @@ struct ListedGames {
   std::vector<TS_CURRGAME> games;
   std::vector<std::string> problems;  // one line per unreadable element
   std::unordered_set<int32_t> unreadableIds;
+  // Some element left out could stand for any game: its id could not be read, or was another's.
   bool unreadableWithoutId = false;
 
   bool Complete() const { return problems.empty(); }
@@ -24,7 +25,8 @@ struct ListedGames {
 };
 
 // Reads every game of the client's list before any row changes; an element that cannot be read
-// is left out and named, so it hides none of the others.
+// is left out and named, so it hides none of the others. So is an element whose game id an
+// earlier element of the list holds already.
 ListedGames ReadListedGames(TXMLTarn& client);
 
 }  // namespace tarn

@@ -83,6 +83,12 @@ class CurlHttp : public Http {
     return body;
   }
 
+  std::string GetTypedText(const std::string& url, std::string& mediaType) override {
+    std::string body = GetText(url);
+    mediaType = ContentType();
+    return body;
+  }
+
   std::string GetToFile(const std::string& url, const std::filesystem::path& file) override {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -96,9 +102,7 @@ class CurlHttp : public Http {
       });
       out.close();
       if (out.fail()) throw HttpError(HttpError::Kind::LocalFile, CannotWrite(file, url));
-      const char* type = nullptr;
-      curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_TYPE, &type);
-      return type ? type : "";
+      return ContentType();
     } catch (const HttpError& error) {
       const bool diskFailed = error.kind() != HttpError::Kind::LocalFile && !out.good();
       out.close();
@@ -115,6 +119,13 @@ class CurlHttp : public Http {
   struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
   };
+
+  // The media type of the last answer, "" when the server named none.
+  std::string ContentType() const {
+    const char* type = nullptr;
+    curl_easy_getinfo(handle_.get(), CURLINFO_CONTENT_TYPE, &type);
+    return type ? type : "";
+  }
 
   static std::string CannotWrite(const std::filesystem::path& file, const std::string& url) {
     return "Cannot write file " + file.string() + " for " + url + ": " + std::strerror(errno);

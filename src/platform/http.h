@@ -51,6 +51,12 @@ class Http {
  public:
   virtual ~Http() = default;
   virtual std::string GetText(const std::string& url) = 0;
+  // GetText, also answering the media type the server named for the text ("" when none), which
+  // may say how the text is encoded. A client that cannot tell answers "".
+  virtual std::string GetTypedText(const std::string& url, std::string& mediaType) {
+    mediaType.clear();
+    return GetText(url);
+  }
   // Streams the body into the file (created or replaced) and answers the media type the server
   // named for it ("" when none), so a caller can tell a page from the file it asked for. A file
   // that cannot be created fails before any request; after a failed or cancelled transfer the

@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "platform/http.h"
+#include "platform/text_encoding.h"
 
 namespace tarn {
 
@@ -20,6 +21,46 @@ bool ReadAsUtf8(const std::string& text) {
   pugi::xml_document probe;
   return probe.load_buffer(text.data(), text.size(), pugi::parse_minimal, pugi::encoding_auto)
              .encoding == pugi::encoding_utf8;
+}
+
+// Whether the document's bytes begin as ASCII does, after white space that some servers put
+// before it: only then can an encoding be read from the declaration, or taken from the HTTP
+// answer. A document with a byte order mark, or in UTF-16 or UTF-32, is left to the parser, which
+// tells those by their bytes.
+bool BeginsAsAscii(std::string_view text) {
+  const size_t start = text.find_first_not_of(" \t\r\n");
+  return start != std::string_view::npos && start + 1 < text.size() && text[start] == '<' &&
+         text[start + 1] != '\0';
+}
+
+// The encoding named by the XML declaration; "" when there is none.
+std::string DeclaredEncoding(std::string_view text) {
+  const size_t start = text.find_first_not_of(" \t\r\n");
+  if (text.substr(start, 5) != "<?xml") return {};
+  const size_t end = text.find("?>", start);
+  if (end == std::string_view::npos) return {};
+  const std::string_view declaration = text.substr(start + 5, end - start - 5);
+  size_t at = declaration.find("encoding");
+  if (at == std::string_view::npos) return {};
+  at = declaration.find_first_not_of(" \t\r\n", at + 8);
+  if (at == std::string_view::npos || declaration[at] != '=') return {};
+  at = declaration.find_first_not_of(" \t\r\n", at + 1);
+  if (at == std::string_view::npos || (declaration[at] != '"' && declaration[at] != '\'')) {
+    return {};
+  }
+  const size_t close = declaration.find(declaration[at], at + 1);
+  if (close == std::string_view::npos) return {};
+  return std::string(declaration.substr(at + 1, close - at - 1));
+}
+
+// The encoding the text is in when the parser cannot read it by itself: the declared one, else
+// the one the HTTP answer named; "" for UTF-8 and UTF-16, which the parser reads.
+std::string ForeignEncoding(std::string_view text, std::string_view httpCharset) {
+  if (!BeginsAsAscii(text)) return {};
+  std::string encoding = DeclaredEncoding(text);
+  if (encoding.empty()) encoding = httpCharset;
+  if (IsUnicodeEncodingName(encoding)) return {};
+  return encoding;
 }
 
 }  // namespace
@@ -92,13 +133,25 @@ XmlElement XmlElement::Child(int index) const {
 XmlDocument::XmlDocument() : impl_(std::make_unique<Impl>()) {}
 XmlDocument::~XmlDocument() = default;
 
-std::shared_ptr<const XmlDocument> XmlDocument::Parse(std::string text) {
+std::shared_ptr<const XmlDocument> XmlDocument::Parse(std::string text,
+                                                      std::string_view httpCharset) {
   std::shared_ptr<XmlDocument> doc(new XmlDocument());
   Impl& impl = *doc->impl_;
-  if (!IsValidUtf8(text) && ReadAsUtf8(text)) text = WithValidUtf8(text);
+  pugi::xml_encoding encoding = pugi::encoding_auto;
+  if (const std::string foreign = ForeignEncoding(text, httpCharset); !foreign.empty()) {
+    try {
+      text = ConvertToUtf8(text, foreign);
+    } catch (const UnknownEncodingError& error) {
+      throw XmlLoadError(std::string("The document cannot be read: ") + error.what());
+    }
+    // The declaration still names the old encoding; the parser must not convert a second time.
+    encoding = pugi::encoding_utf8;
+  } else if (!IsValidUtf8(text) && ReadAsUtf8(text)) {
+    text = WithValidUtf8(text);
+  }
   impl.text = std::move(text);
   pugi::xml_parse_result result = impl.document.load_buffer_inplace(
-      impl.text.data(), impl.text.size(), pugi::parse_default, pugi::encoding_auto);
+      impl.text.data(), impl.text.size(), pugi::parse_default, encoding);
   if (!result) {
     throw XmlLoadError("Malformed XML at offset " + std::to_string(result.offset) + ": " +
                        result.description());
@@ -112,14 +165,15 @@ XmlElement XmlDocument::Root() const {
 
 std::shared_ptr<const XmlDocument> HttpXmlLoader::Load(const std::string& url) {
   std::string text;
+  std::string mediaType;
   try {
-    text = http_.GetText(url);
+    text = http_.GetTypedText(url, mediaType);
   } catch (const HttpError& error) {
     throw XmlLoadError(std::string("Cannot load XML: ") + error.what());
   }
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return nullptr;
   try {
-    return XmlDocument::Parse(std::move(text));
+    return XmlDocument::Parse(std::move(text), CharsetOfMediaType(mediaType));
   } catch (const XmlLoadError& error) {
     throw XmlLoadError("Cannot load XML from " + url + ": " + error.what());
   }

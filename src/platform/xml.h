@@ -53,7 +53,11 @@ class XmlDocument {
   // Throws XmlLoadError, with the reason and the offset, when the text is not a well-formed
   // document with a root element. The text is parsed in place and kept by the document, so a
   // long list is held once; pass it with std::move when it is not needed afterwards.
-  static std::shared_ptr<const XmlDocument> Parse(std::string text);
+  // A document in another encoding than UTF-8 or UTF-16, named by its XML declaration or, when it
+  // declares none, by `httpCharset` (the charset its HTTP answer named), is converted to UTF-8
+  // first; an encoding the system cannot convert throws XmlLoadError.
+  static std::shared_ptr<const XmlDocument> Parse(std::string text,
+                                                  std::string_view httpCharset = {});
   ~XmlDocument();
   XmlElement Root() const;
 

@@ -58,4 +58,16 @@ DateTime AttributeReader::Date(std::string_view name, bool shift) const {
   }
 }
 
+DateTime AttributeReader::CalendarDate(std::string_view name, bool shift) const {
+  const std::string_view text = Raw(name);
+  try {
+    if (const std::optional<DateTime> date = ParseCalendarServerDate(text, shift, zone_)) {
+      return *date;
+    }
+  } catch (const ServerDataError&) {
+    // A piece that is no number fails below, as an impossible date does.
+  }
+  Fail(name, text, "a date and time");
+}
+
 }  // namespace tarn

@@ -26,6 +26,9 @@ class AttributeReader {
   std::string Text(std::string_view name) const;
   // Server time converted to local time when shift is set.
   DateTime Date(std::string_view name, bool shift = true) const;
+  // The same, but a text that is no real calendar date and time (February 30th, hour 25) throws
+  // instead of giving "no date".
+  DateTime CalendarDate(std::string_view name, bool shift = true) const;
 
  private:
   std::string_view Raw(std::string_view name) const;

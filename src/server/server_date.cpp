@@ -76,6 +76,11 @@ std::optional<double> Shifted(double t, const ServerTimeZone& zone) {
 }  // namespace
 
 DateTime ParseServerDate(std::string_view text, bool shift, const ServerTimeZone& zone) {
+  return ParseCalendarServerDate(text, shift, zone).value_or(DateTime());
+}
+
+std::optional<DateTime> ParseCalendarServerDate(std::string_view text, bool shift,
+                                                const ServerTimeZone& zone) {
   if (text == "0000-00-00 00:00:00") return DateTime();
   const int year = PieceValue(text, 1, 4);
   const int month = PieceValue(text, 6, 7);
@@ -84,7 +89,7 @@ DateTime ParseServerDate(std::string_view text, bool shift, const ServerTimeZone
   const int minute = PieceValue(text, 15, 16);
   const int second = PieceValue(text, 18, 19);
   const auto server = DateTime::FromFields(year, month, day, hour, minute, second);
-  if (!server) return DateTime();
+  if (!server) return std::nullopt;
   if (!shift) return *server;
   return DateTime(Shifted(server->Days(), zone).value_or(0.0));
 }

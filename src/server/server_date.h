@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,9 @@ struct ServerTimeZone {
 // With shift, the server's fixed hour and the stored hours and minutes are added; west of GMT
 // (negative hours) the minutes are subtracted instead, so that "-4:30" is four and a half hours.
 DateTime ParseServerDate(std::string_view text, bool shift, const ServerTimeZone& zone);
+// The same, but nothing when the text is no real calendar date and time (February 30th, hour 25),
+// for readers that must not take such a text for "no date". "0000-00-00 00:00:00" still gives 0.0.
+std::optional<DateTime> ParseCalendarServerDate(std::string_view text, bool shift,
+                                                const ServerTimeZone& zone);
 
 }  // namespace tarn

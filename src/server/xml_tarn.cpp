@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "platform/dialogs.h"
 #include "server/attribute_reader.h"
+#include "server/error_answer.h"
 #include "server/server_address.h"
 #include "server/server_data_error.h"
 #include "store/db_monitor.h"
@@ -150,11 +151,12 @@ std::unique_ptr<TXMLTarn> TXMLTarn::Create(ServerContext context, const std::str
 
 std::shared_ptr<const XmlDocument> TXMLTarn::Load(const std::string& url) const {
   std::shared_ptr<const XmlDocument> doc = context_.loader.Load(url);
-  // An error page is a failed request, not a list without entries: taken as an empty game list
+  // An error answer is a failed request, not a list without entries: taken as an empty game list
   // it would make every stored game look finished.
   if (doc) {
-    if (const std::string text = doc->Root().OwnText(); !text.empty()) {
-      throw XmlLoadError("The server answered " + url + " with an error: " + text);
+    if (const std::optional<std::string> error = ErrorAnswerText(doc->Root())) {
+      throw XmlLoadError("The server answered " + url + " with an error" +
+                         (error->empty() ? "" : ": " + *error));
     }
   }
   return doc;
@@ -214,8 +216,8 @@ void TXMLTarn::ReadGame(int index) {
   const XmlElement g = Document->Root().Child(index);
   const AttributeReader game(g, zone);
   Game.game_id = game.Int("id");
-  Game.start_time = game.Date("start_time");
-  Game.active_deadline = game.Date("activeDeadline");
+  Game.start_time = game.CalendarDate("start_time");
+  Game.active_deadline = game.CalendarDate("activeDeadline");
   Game.passive_remaining_time = game.Int("passiveRemainingTime");
   Game.tourney = game.Bool("tourney");
 
@@ -227,7 +229,7 @@ void TXMLTarn::ReadGame(int index) {
   Game.revenue_turns = settings.Int("revenue_turns_count");
   Game.alies_density = settings.Int("alliesDensityCode");
   Game.ingame_time = settings.Int("ingame_time_left");
-  const DateTime turnLimit = settings.Date("turn_limit", false);
+  const DateTime turnLimit = settings.CalendarDate("turn_limit", false);
   Game.freeze_time = RoundedHours(turnLimit);
   Game.turn_limit = std::trunc(turnLimit.Days() - base.Days());
   Game.map_id = settings.Text("planet");
@@ -254,8 +256,8 @@ void TXMLTarn::ReadGame(int index) {
   Game.game_status = own.SmallInt("status");
   Game.own_turn = own.Int("turn");
   Game.competitor_turn = competitor.Int("turn");
-  Game.own_turn_date = own.Date("turn_date");
-  Game.competitor_turn_date = competitor.Date("turn_date");
+  Game.own_turn_date = own.CalendarDate("turn_date");
+  Game.competitor_turn_date = competitor.CalendarDate("turn_date");
 
   const int64_t turnDifference = static_cast<int64_t>(Game.own_turn) - Game.competitor_turn;
   if (Game.own_side == "pl") Game.new_turn = turnDifference == 0;

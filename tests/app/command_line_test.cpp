@@ -179,6 +179,31 @@ TEST_F(CommandLineRunTest, TextsFromTheServerReachTheTerminalWithTheirControlsRe
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
+// A player the start-up could not read has been reported once; the command does not ask again.
+TEST_F(CommandLineRunTest, APlayerTheStartUpCouldNotReadIsReportedOnce) {
+  const struct {
+    const char* alias;
+    sim::Fault fault;
+    const char* told;
+  } cases[] = {
+      {"ghost", {}, "Player ghost not found\n"},
+      {"alpha", {.status = 500}, " does not allowed\n"},
+  };
+  for (const auto& c : cases) {
+    testing::WriteText(dir_ / "profile" / "Tarn Frontlines" / "settings.ini",
+                       std::string("[misc]\nlast_network_alias=") + c.alias + "\n");
+    server_.SetFault(sim::XmlModeKey("player_info"), c.fault);
+    for (const char* command : {"load", "check"}) {
+      SCOPED_TRACE(std::string(c.alias) + " " + command);
+      EXPECT_EQ(Run({command}, std::string("fresh-") + c.alias + "-" + command), 1);
+      const std::string err = console_.err.str();
+      const size_t first = err.find(c.told);
+      ASSERT_NE(first, std::string::npos) << err;
+      EXPECT_EQ(err.find(c.told, first + 1), std::string::npos) << err;
+    }
+  }
+}
+
 TEST_F(CommandLineRunTest, ABrokenTableFileIsTheOneErrorOfACommand) {
   ASSERT_EQ(Run({"load"}), 0);
   for (const char* file : {"globalsettings.cds", "players.cds"}) {

@@ -39,6 +39,9 @@ enum class Failure {
   Truncated,
   MissingAttribute,
   ErrorPage,
+  ErrorMessage,
+  BareError,
+  UnknownEncoding,
   Closed,
   Endless,
 };
@@ -66,6 +69,15 @@ const FailureCase kFailures[] = {
      "an error page",
      {.body = Body::ErrorPage},
      "with an error: Internal server error"},
+    {Failure::ErrorMessage,
+     "an error answer with a message attribute",
+     {.body = Body::ErrorMessage},
+     "with an error: Database down"},
+    {Failure::BareError, "an empty error answer", {.body = Body::BareError}, "with an error"},
+    {Failure::UnknownEncoding,
+     "an unknown encoding",
+     {.body = Body::UnknownEncoding},
+     "the encoding \"x-tarn-unknown\" is unknown"},
     {Failure::Closed, "a closed connection", {.body = Body::ClosedConnection}, "without an answer"},
     {Failure::Endless, "an endless answer", {.body = Body::Endless}, "over the limit"},
 };
@@ -192,7 +204,7 @@ struct RequestCase {
   std::string naming{};
   // What the message of an answer missing an attribute names instead: the element and attribute.
   std::string namingMissing{};
-  // What the message of an error page says instead, for a request whose answer is no document.
+  // What the message of an error answer says instead, for a request whose answer is no document.
   std::string sayingErrorPage{};
   // The game lists of a search keep the games that could be read when one could not: the rows of
   // that game (the first of the list) may go, every other row is whole.
@@ -288,7 +300,10 @@ std::vector<RequestCase> RequestCases() {
        .replay = true,
        .skipped = {{Failure::Malformed, kPlainTextAnswer},
                    {Failure::MissingAttribute, kPlainTextAnswer},
-                   {Failure::ErrorPage, kPlainTextAnswer}}},
+                   {Failure::ErrorPage, kPlainTextAnswer},
+                   {Failure::ErrorMessage, kPlainTextAnswer},
+                   {Failure::BareError, kPlainTextAnswer},
+                   {Failure::UnknownEncoding, kPlainTextAnswer}}},
       {.name = "replay file",
        .faultKey = sim::kReplayFilesPath,
        .prepare = earlierReplay,
@@ -296,7 +311,9 @@ std::vector<RequestCase> RequestCases() {
        .naming = "The replay of game 100 could not be downloaded",
        .sayingErrorPage = "with a page (text/xml; charset=utf-8) instead of the replay",
        .replay = true,
-       .skipped = {{Failure::Malformed, kOpaqueFile}, {Failure::MissingAttribute, kOpaqueFile}}},
+       .skipped = {{Failure::Malformed, kOpaqueFile},
+                   {Failure::MissingAttribute, kOpaqueFile},
+                   {Failure::UnknownEncoding, kOpaqueFile}}},
   };
 }
 
@@ -340,7 +357,10 @@ TEST(FaultSuiteTest, EveryRequestSurvivesEveryServerFailure) {
       if (!keepsReadable) {
         EXPECT_FALSE(sent) << "a failure reported as success";
       }
-      const bool page = failure.failure == Failure::ErrorPage && !request.sayingErrorPage.empty();
+      const bool errorAnswer = failure.failure == Failure::ErrorPage ||
+                               failure.failure == Failure::ErrorMessage ||
+                               failure.failure == Failure::BareError;
+      const bool page = errorAnswer && !request.sayingErrorPage.empty();
       const std::string& saying = page ? request.sayingErrorPage : failure.saying;
       EXPECT_THAT(desk.Told(),
                   ::testing::Contains(::testing::AllOf(HasSubstr(naming), HasSubstr(saying))));

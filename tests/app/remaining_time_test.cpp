@@ -98,6 +98,21 @@ TEST(RemainingTimesTest, ChessClockShowsTheDeadlineToTheSideToMoveAndTheStoreToT
   for (const Case& c : cases) ExpectTexts(c);
 }
 
+// The last second of the calendar as a deadline, a turn date or a limit of days read from it.
+TEST(RemainingTimesTest, FarDatesGiveTheirTimeWithoutOverflow) {
+  const DateTime last = *DateTime::FromFields(9999, 12, 31, 23, 59, 59);
+  const int farLimit = 2921939;  // days from 2000-01-01 to 9999-12-31
+  const Case cases[] = {
+      {"a far deadline", At(10, 12), Chess(true, 0, DateTime(), DateTime(), last, 0),
+       "2913164 Days 11:59:59", "0 Days 00:00:00"},
+      {"a far limit", At(10, 12), Daily(true, farLimit, DateTime(), At(10, 12)),
+       "2921939 Days 00:00:00", "2921939 Days 00:00:00"},
+      {"a far turn date", At(10, 12), Daily(true, 3, DateTime(), last), "3 Days 00:00:00",
+       "3 Days 00:00:00"},
+  };
+  for (const Case& c : cases) ExpectTexts(c);
+}
+
 TEST(RemainingTimesTest, TheTimeOfDayFollowsTheGivenFormatButTheFullLimitDoesNot) {
   ExpectTexts({"format", At(11, 10), Daily(true, 3, DateTime(), At(10, 15, 0, 30)), "2 Days 05:00",
                "3 Days 00:00:00"},

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "platform/http.h"
+#include "platform/text_encoding.h"
 
 namespace tarn {
 namespace {
@@ -59,6 +61,78 @@ TEST(XmlDocumentTest, TextsAreAlwaysUtf8) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alias);
     EXPECT_EQ(XmlDocument::Parse(c.document)->Root().Attribute("alias"), c.alias);
+  }
+}
+
+// "Вася" in windows-1251 and in UTF-8.
+const std::string kVasya1251 = "\xC2\xE0\xF1\xFF";
+const std::string kVasyaUtf8 = "\xD0\x92\xD0\xB0\xD1\x81\xD1\x8F";
+
+TEST(XmlDocumentTest, AnEncodingTheParserDoesNotKnowIsConvertedFromTheDeclarationOrTheHttpCharset) {
+  const struct {
+    const char* name;
+    std::string document;
+    const char* httpCharset;
+    std::string alias;
+  } cases[] = {
+      {"declared", "<?xml version='1.0' encoding='windows-1251'?><p alias='" + kVasya1251 + "'/>",
+       "", kVasyaUtf8},
+      {"declared in other letters, after white space",
+       "\r\n<?xml version=\"1.0\" encoding = \"WINDOWS-1251\" ?><p alias='" + kVasya1251 + "'/>",
+       "", kVasyaUtf8},
+      {"the declaration before the HTTP charset",
+       "<?xml version='1.0' encoding='cp1251'?><p alias='" + kVasya1251 + "'/>", "utf-8",
+       kVasyaUtf8},
+      {"only the HTTP charset", "<p alias='" + kVasya1251 + "'/>", "windows-1251", kVasyaUtf8},
+      {"a declaration without encoding and the HTTP charset",
+       "<?xml version='1.0'?><p alias='" + kVasya1251 + "'/>", "windows-1251", kVasyaUtf8},
+      {"KOI8-R", "<?xml version='1.0' encoding='KOI8-R'?><p alias='\xF7\xC1\xD3\xD1'/>", "",
+       kVasyaUtf8},
+      {"a byte that windows-1251 lacks",
+       "<?xml version='1.0' encoding='windows-1251'?><p alias='a\x98"
+       "b'/>",
+       "",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"UTF-8 declared, a foreign HTTP charset",
+       "<?xml version='1.0' encoding='UTF-8'?><p alias='" + kVasyaUtf8 + "'/>", "windows-1251",
+       kVasyaUtf8},
+      {"a byte order mark before a foreign HTTP charset",
+       std::string(kUtf8Bom) + "<p alias='" + kVasyaUtf8 + "'/>", "windows-1251", kVasyaUtf8},
+      {"UTF-16 before a foreign HTTP charset",
+       std::string("<\0p\0 \0a\0l\0i\0a\0s\0=\0'\0\x12\x04'\0/\0>\0", 28), "windows-1251",
+       "\xD0\x92"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(XmlDocument::Parse(c.document, c.httpCharset)->Root().Attribute("alias"), c.alias);
+  }
+}
+
+TEST(XmlDocumentTest, AnEncodingTheSystemDoesNotKnowIsALoadErrorNamingIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<?xml version='1.0' encoding='x-tarn-unknown'?><p/>", ""},
+      {"<p/>", "x-tarn-unknown"},
+      {"<?xml version='1.0' encoding='windows-1251//IGNORE'?><p/>", ""},
+  };
+  for (const auto& [document, httpCharset] : cases) {
+    EXPECT_THAT([&] { XmlDocument::Parse(document, httpCharset); },
+                ::testing::ThrowsMessage<XmlLoadError>(HasSubstr("is unknown")))
+        << document << " " << httpCharset;
+  }
+}
+
+TEST(XmlDocumentTest, TheCharsetOfAMediaType) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"text/xml; charset=windows-1251", "windows-1251"},
+      {"text/xml;charset=\"KOI8-R\"", "KOI8-R"},
+      {"text/xml; q=1; CharSet = cp1251 ; x=y", "cp1251"},
+      {"text/xml", ""},
+      {"", ""},
+      {"text/xml; charsets=x", ""},
+  };
+  for (const auto& [mediaType, charset] : cases) {
+    EXPECT_EQ(CharsetOfMediaType(mediaType), charset) << mediaType;
   }
 }
 
@@ -122,10 +196,15 @@ TEST(XmlDocumentTest, BadTextIsALoadErrorWithReasonAndOffset) {
 class FakeHttp : public Http {
  public:
   std::string body;
+  std::string mediaType;
   bool fail = false;
   std::string GetText(const std::string& url) override {
     if (fail) throw HttpError(HttpError::Kind::Status, "Server answered HTTP 500 to " + url);
     return body;
+  }
+  std::string GetTypedText(const std::string& url, std::string& type) override {
+    type = mediaType;
+    return GetText(url);
   }
   std::string GetToFile(const std::string&, const std::filesystem::path&) override { return {}; }
 };
@@ -137,6 +216,16 @@ TEST(HttpXmlLoaderTest, LoadsAndWrapsEveryFailureNamingTheUrl) {
 
   http.body = "<games><game id=\"3\"/></games>";
   EXPECT_EQ(loader.Load(url)->Root().Child(0).Attribute("id"), "3");
+
+  // The HTTP answer's charset tells the encoding of a document that declares none.
+  http.body = "<games><game alias=\"" + kVasya1251 + "\"/></games>";
+  http.mediaType = "text/xml; charset=windows-1251";
+  EXPECT_EQ(loader.Load(url)->Root().Child(0).Attribute("alias"), kVasyaUtf8);
+  http.mediaType = "text/xml; charset=x-tarn-unknown";
+  EXPECT_THAT([&] { loader.Load(url); },
+              ::testing::ThrowsMessage<XmlLoadError>(::testing::AllOf(
+                  HasSubstr(url), HasSubstr("the encoding \"x-tarn-unknown\" is unknown"))));
+  http.mediaType.clear();
 
   http.body = "<games><game></games>";
   EXPECT_THAT([&] { loader.Load(url); },

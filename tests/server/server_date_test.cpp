@@ -67,6 +67,26 @@ TEST(ParseServerDateTest, NoDateOrImpossibleDateGivesZero) {
   }
 }
 
+// The reading of game elements tells an impossible date from "no date"; a far date is a date.
+TEST(ParseServerDateTest, TheCalendarReadingGivesNothingForAnImpossibleDate) {
+  const struct {
+    const char* text;
+    std::optional<DateTime> date;
+  } cases[] = {
+      {"0000-00-00 00:00:00", DateTime()},
+      {"2008-02-29 12:00:00", DateTime::FromFields(2008, 2, 29, 12)},
+      {"9999-12-31 23:59:59", DateTime::FromFields(9999, 12, 31, 23, 59, 59)},
+      {"2008-02-30 25:61:61", std::nullopt},
+      {"2007-02-29 12:00:00", std::nullopt},
+      {"2008-06-01 24:00:00", std::nullopt},
+      {"0000-01-01 10:00:00", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseCalendarServerDate(c.text, false, {"3", "30"}), c.date) << c.text;
+  }
+  EXPECT_THROW(ParseCalendarServerDate("2008-06-01", false, {}), ServerDataError);
+}
+
 TEST(ParseServerDateTest, AZoneTextThatIsNoNumberGivesZero) {
   for (const ServerTimeZone& zone :
        {ServerTimeZone{"x", "0"}, ServerTimeZone{"3", "half"}, ServerTimeZone{"3.5", ""},

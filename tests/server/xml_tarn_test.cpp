@@ -441,6 +441,36 @@ TEST_F(XmlTarnTest, AnErrorPageIsAFailedRequestEverywhere) {
                                                  kBase + "mode=player_info&user_id=42" + cause));
 }
 
+// Whatever an error root holds, and in whatever letters it is named, it is no list and no player.
+TEST_F(XmlTarnTest, ARootNamedErrorIsAFailedRequestWhateverItHolds) {
+  const struct {
+    const char* document;
+    const char* cause;
+  } cases[] = {
+      {"<error code=\"500\" message=\"Database down\"/>", " with an error: Database down"},
+      {"<ERROR/>", " with an error"},
+      {"<Error message=\"not this\"> Maintenance </Error>", " with an error: Maintenance"},
+      {"<error><player id=\"42\"/></error>", " with an error"},
+  };
+  AnswerGames("mode=games_current&user_id=42", GameXml(100, kOwn, kOther));
+  auto client = Create(GameListMode::CurrentGames);
+  const std::string games = kBase + "mode=games_current&user_id=42";
+  const std::string lookup = kBase + "mode=player_info&user_name=alpha";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.document);
+    loader_.Answer(games, c.document);
+    loader_.Answer(lookup, c.document);
+    dialogs_.messages.clear();
+    EXPECT_THAT([&] { client->LoadCurrentGames(); },
+                ::testing::ThrowsMessage<XmlLoadError>(
+                    ::testing::StrEq("The server answered " + games + c.cause)));
+    EXPECT_EQ(client->GameCount, 1);
+    EXPECT_EQ(Create(GameListMode::CurrentGames)->Player.player_id, 0);
+    EXPECT_THAT(dialogs_.messages,
+                ElementsAre("tarn.test does not allowed\nThe server answered " + lookup + c.cause));
+  }
+}
+
 TEST_F(XmlTarnTest, APlayerAnswerWithIdZeroNamesNoPlayer) {
   loader_.Answer(kBase + "mode=player_info&user_name=zero",
                  "<players>" + PlayerXml(0, "zero") + "</players>");

@@ -285,6 +285,88 @@ TEST_F(SimServerTest, NewFaultsAnswerAsTheySayFromCodeAndFromAScenarioFile) {
          EXPECT_THAT(ColumnAt(server.BaseUrl(), games, "passiveRemainingTime"),
                      ::testing::Each(::testing::Ne("(none)")));
        }},
+      {"mode=tournament_list",
+       "error_message",
+       XmlModeKey("tournament_list"),
+       {.body = Fault::Body::ErrorMessage},
+       [&](const SimServer& server) {
+         EXPECT_EQ(FirstBytes(server.Port(), std::string(kXmlPath) + "?mode=tournament_list", 200),
+                   "<error code=\"500\" message=\"Database down\"/>");
+       }},
+      {"mode=player_info",
+       "bare_error",
+       XmlModeKey("player_info"),
+       {.body = Fault::Body::BareError},
+       [&](const SimServer& server) {
+         EXPECT_EQ(FirstBytes(server.Port(),
+                              std::string(kXmlPath) + "?mode=player_info&user_id=1001", 200),
+                   "<Error/>");
+       }},
+      {"/tarn/prokladko/xml_server_v2.php",
+       "windows_1251",
+       kXmlPath,
+       {.body = Fault::Body::Windows1251},
+       [&](const SimServer& server) {
+         const auto answer = httplib::Client("127.0.0.1", server.Port())
+                                 .Get(std::string(kXmlPath) + "?mode=player_info&user_id=1001");
+         ASSERT_TRUE(answer);
+         EXPECT_EQ(answer->get_header_value("Content-Type"), "text/xml");
+         EXPECT_THAT(answer->body, ::testing::StartsWith("<?xml version=\"1.0\" "
+                                                         "encoding=\"windows-1251\"?>"));
+         EXPECT_THAT(answer->body, HasSubstr("alias=\"Vesper\""));
+       }},
+      {"mode=games_current",
+       "charset_1251",
+       XmlModeKey("games_current"),
+       {.body = Fault::Body::Charset1251},
+       [&](const SimServer& server) {
+         const auto answer = httplib::Client("127.0.0.1", server.Port())
+                                 .Get(std::string(kXmlPath) + "?mode=games_current&user_id=1001");
+         ASSERT_TRUE(answer);
+         EXPECT_EQ(answer->get_header_value("Content-Type"), "text/xml; charset=windows-1251");
+         EXPECT_THAT(answer->body, ::testing::StartsWith("<games>"));
+       }},
+      {"mode=games_current",
+       "unknown_encoding",
+       XmlModeKey("games_current"),
+       {.body = Fault::Body::UnknownEncoding},
+       [&](const SimServer& server) {
+         EXPECT_THAT(FirstBytes(server.Port(),
+                                std::string(kXmlPath) + "?mode=games_current&user_id=1001", 100),
+                     ::testing::StartsWith("<?xml version=\"1.0\" encoding=\"x-tarn-unknown\"?>"));
+       }},
+      {"mode=games_current",
+       "impossible_date",
+       XmlModeKey("games_current"),
+       {.body = Fault::Body::ImpossibleDate},
+       [&](const SimServer& server) {
+         // Only the first game's two turn dates are impossible.
+         const std::string list = FirstBytes(
+             server.Port(), std::string(kXmlPath) + "?mode=games_current&user_id=1001", 1 << 20);
+         const auto impossibleIn = [](std::string_view text) {
+           int count = 0;
+           for (size_t at = text.find("turn_date=\"2008-02-30 25:61:61\"");
+                at != std::string_view::npos;
+                at = text.find("turn_date=\"2008-02-30 25:61:61\"", at + 1)) {
+             ++count;
+           }
+           return count;
+         };
+         const size_t firstGameEnd = list.find("</game>");
+         ASSERT_NE(list.find("</game>", firstGameEnd + 1), std::string::npos);
+         EXPECT_EQ(impossibleIn(std::string_view(list).substr(0, firstGameEnd)), 2);
+         EXPECT_EQ(impossibleIn(list), 2);
+       }},
+      {"mode=games_all",
+       "same_game_id",
+       XmlModeKey("games_all"),
+       {.body = Fault::Body::SameGameId},
+       [&](const SimServer& server) {
+         const std::vector<std::string> ids =
+             ColumnAt(server.BaseUrl(), "mode=games_all&user_id=1001", "id");
+         ASSERT_GE(ids.size(), 2u);
+         EXPECT_THAT(ids, ::testing::Each(ids[0]));
+       }},
   };
   const std::string demo = ReadText(TARN_SIM_SCENARIO_DIR "/demo.json");
   testing::TempDir dir;
