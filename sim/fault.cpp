@@ -22,11 +22,17 @@ constexpr BodyName kBodyNames[] = {
     {"extra_player", Fault::Body::ExtraPlayer},
     {"endless", Fault::Body::Endless},
     {"missing_attribute", Fault::Body::MissingAttribute},
+    {"empty", Fault::Body::EmptyBody},
+    {"not_found_text", Fault::Body::NotFoundText},
+    {"page_as_file", Fault::Body::PageAsFile},
+    {"untyped_page", Fault::Body::UntypedPage},
+    {"as_plain_text", Fault::Body::AsPlainText},
 };
 
 constexpr const char* kKnownFaults =
     "delay:MS, status:CODE, slow:BYTES, malformed, truncated, closed, error_page, "
-    "other_player, extra_player, endless, missing_attribute";
+    "other_player, extra_player, endless, missing_attribute, empty, not_found_text, page_as_file, "
+    "untyped_page, as_plain_text";
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 

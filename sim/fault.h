@@ -28,6 +28,11 @@ struct Fault {
     ExtraPlayer,       // player_info: the players asked and one more
     Endless,           // <games>, then <game/> elements until the client or the server stops
     MissingAttribute,  // the first element inside the root without its last attribute
+    EmptyBody,         // status 200 and nothing in the body
+    NotFoundText,      // status 200, text/plain "File not found"
+    PageAsFile,        // status 200, an HTML page sent as application/octet-stream
+    UntypedPage,       // status 200, a byte order mark, blanks and an HTML page, no media type
+    AsPlainText,       // the answer itself, but named text/plain
   };
   std::chrono::milliseconds delay{0};
   int status = 0;  // 0 keeps the answer's own status
@@ -63,6 +68,11 @@ class FaultError : public std::runtime_error {
 //   extra_player         player_info answers with the players asked and one more
 //   endless              a game list that never ends
 //   missing_attribute    the first element inside the root lacks its last attribute
+//   empty                status 200 and an empty body
+//   not_found_text       status 200 and a text/plain "File not found"
+//   page_as_file         status 200 and an HTML page named application/octet-stream
+//   untyped_page         status 200 and an HTML page after a byte order mark, no media type
+//   as_plain_text        the answer as it is, named text/plain
 // For example "delay:3000,status:503" or "endless,slow:200".
 std::string ParseFaultKey(std::string_view text);
 Fault ParseFault(std::string_view text);

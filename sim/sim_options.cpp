@@ -50,7 +50,8 @@ const char* const kSimUsage =
     "            /tarn/prokladko/xml_server_v2.php, /tarn/get_replay.php, /tarn/gamereplays/, /\n"
     "      KIND  one or more of delay:MS, status:CODE, slow:BYTES (a second), joined by \",\",\n"
     "            and at most one of malformed, truncated, closed, error_page, other_player,\n"
-    "            extra_player, endless, missing_attribute\n"
+    "            extra_player, endless, missing_attribute, empty, not_found_text,\n"
+    "            page_as_file, untyped_page, as_plain_text\n"
     "      e.g.  --fault mode=player_info=other_player --fault /tarn/gamereplays/=slow:2000\n";
 
 SimOptions ParseSimOptions(const std::vector<std::string>& args) {

@@ -66,7 +66,17 @@ PlayerAnswer PlayersFor(Fault::Body body) {
 
 // The answer as the fault turns it; how it is sent is decided later.
 SimResponse Spoilt(SimResponse response, Fault::Body body) {
+  constexpr const char* kPage =
+      "<!DOCTYPE html>\n<html><head><title>Not found</title></head><body>No such "
+      "file</body></html>\n";
   if (body == Fault::Body::ErrorPage) return ErrorPageAnswer();
+  if (body == Fault::Body::EmptyBody) response.body.clear();
+  if (body == Fault::Body::NotFoundText) return {200, "text/plain", "File not found"};
+  if (body == Fault::Body::PageAsFile) return {200, "application/octet-stream", kPage};
+  if (body == Fault::Body::UntypedPage) {
+    return {200, "", "\xEF\xBB\xBF \r\n\t<HTML><body>No such file</body></HTML>\n"};
+  }
+  if (body == Fault::Body::AsPlainText) response.contentType = "text/plain";
   if (body == Fault::Body::Malformed) response.body += "</broken>\n";
   if (body == Fault::Body::MissingAttribute) response.body = WithoutAnAttribute(response.body);
   return response;
