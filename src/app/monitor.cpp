@@ -115,7 +115,9 @@ void Monitor::PrepareStartup() {
   // caption or the stored directories from being set up.
   const std::function<void()> steps[] = {
       [this] { DecideTimeZone(); },
-      [this] { DefaultGameDirectories(s_.db.UserSettings, s_.registry, s_.environment); },
+      [this] {
+        DefaultGameDirectories(s_.db.UserSettings, s_.registry, s_.environment, s_.dialogs);
+      },
       [this] { IdentifyPlayer(); },
       [this] { FillTournamentList(); },
       [this] { s_.db.PlayerGames.DeleteAll(); },
@@ -159,7 +161,7 @@ void Monitor::IdentifyPlayer() {
   if (s_.db.Players.Locate("current", true)) {
     MonitoredAlias = s_.db.Players.Field("alies").AsText();
   } else {
-    MonitoredAlias = ReadLastNetworkAlias(s_.environment);
+    MonitoredAlias = ReadLastNetworkAlias(s_.environment, s_.dialogs);
     try {
       EnsureServerClient(GameListMode::CurrentGames);
     } catch (...) {

@@ -248,6 +248,39 @@ TEST_F(GameLauncherTest, ADownloadFileLeftInTheReplaysFolderIsNeverWrittenThroug
   }
 }
 
+TEST_F(GameLauncherTest, AFolderThatIsNoFullPathIsRefusedWhereverTheMonitorWasStarted) {
+  // Started in the folder that holds both: relative paths would find them.
+  const std::filesystem::path startedIn = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.Path());
+  struct Case {
+    std::string gameDir;
+    std::string replayDir;
+    std::string saying;
+  };
+  const std::string gameDir = gameDir_.string();
+  const std::string replayDir = replayDir_.string();
+  const Case cases[] = {
+      {"Tarn Frontlines", replayDir, RelativeFolderMessage("Tarn Frontlines", "TARN Directory")},
+      {"./Tarn Frontlines", replayDir,
+       RelativeFolderMessage("./Tarn Frontlines", "TARN Directory")},
+      {"C:", replayDir, RelativeFolderMessage("C:", "TARN Directory")},
+      {gameDir, "my replays", RelativeFolderMessage("my replays", "Replays Directory")},
+      {gameDir, "D:my replays", RelativeFolderMessage("D:my replays", "Replays Directory")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gameDir + " | " + c.replayDir);
+    SetDirectories(c.gameDir, c.replayDir);
+    dialogs_.messages.clear();
+    shell_.starts.clear();
+    const ReplayRun run = Launcher(shell_).RunReplay2Click(game_);
+    EXPECT_FALSE(run.downloaded || run.started);
+    EXPECT_EQ(dialogs_.messages, std::vector<std::string>{c.saying});
+    EXPECT_TRUE(shell_.starts.empty());
+    EXPECT_EQ(Requests(sim::kReplayPreparationPath), 0);
+  }
+  std::filesystem::current_path(startedIn);
+}
+
 TEST_F(GameLauncherTest, WithoutGameAndReplaysFolderRunReplayTellsBothInOrderAndDoesNothing) {
   struct Case {
     const char* what;
