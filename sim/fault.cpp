@@ -29,12 +29,18 @@ constexpr BodyName kBodyNames[] = {
     {"unknown_encoding", Fault::Body::UnknownEncoding},
     {"impossible_date", Fault::Body::ImpossibleDate},
     {"same_game_id", Fault::Body::SameGameId},
+    {"empty", Fault::Body::EmptyBody},
+    {"not_found_text", Fault::Body::NotFoundText},
+    {"page_as_file", Fault::Body::PageAsFile},
+    {"untyped_page", Fault::Body::UntypedPage},
+    {"as_plain_text", Fault::Body::AsPlainText},
 };
 
 constexpr const char* kKnownFaults =
     "delay:MS, status:CODE, slow:BYTES, malformed, truncated, closed, error_page, "
     "other_player, extra_player, endless, missing_attribute, error_message, bare_error, "
-    "windows_1251, charset_1251, unknown_encoding, impossible_date, same_game_id";
+    "windows_1251, charset_1251, unknown_encoding, impossible_date, same_game_id, empty, "
+    "not_found_text, page_as_file, untyped_page, as_plain_text";
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 

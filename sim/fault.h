@@ -35,6 +35,11 @@ struct Fault {
     UnknownEncoding,   // an XML answer declared in an encoding no converter knows
     ImpossibleDate,    // the turn dates of a game list's first game are 2008-02-30 25:61:61
     SameGameId,        // every game of a game list with the first game's id
+    EmptyBody,         // status 200 and nothing in the body
+    NotFoundText,      // status 200, text/plain "File not found"
+    PageAsFile,        // status 200, an HTML page sent as application/octet-stream
+    UntypedPage,       // status 200, a byte order mark, blanks and an HTML page, no media type
+    AsPlainText,       // the answer itself, but named text/plain
   };
   std::chrono::milliseconds delay{0};
   int status = 0;  // 0 keeps the answer's own status
@@ -77,7 +82,13 @@ class FaultError : public std::runtime_error {
 //   unknown_encoding     an XML answer declared in the encoding "x-tarn-unknown"
 //   impossible_date      the turn dates of a game list's first game are 2008-02-30 25:61:61
 //   same_game_id         every game of a game list takes the first game's id
-// The last five change only XML answers, and the last two only game lists.
+//   empty                status 200 and an empty body
+//   not_found_text       status 200 and a text/plain "File not found"
+//   page_as_file         status 200 and an HTML page named application/octet-stream
+//   untyped_page         status 200 and an HTML page after a byte order mark, no media type
+//   as_plain_text        the answer as it is, named text/plain
+// error_message to same_game_id change only XML answers, and the last two of them only game
+// lists; empty to as_plain_text are for replay files.
 // For example "delay:3000,status:503" or "endless,slow:200".
 std::string ParseFaultKey(std::string_view text);
 Fault ParseFault(std::string_view text);

@@ -51,7 +51,8 @@ const char* const kSimUsage =
     "      KIND  one or more of delay:MS, status:CODE, slow:BYTES (a second), joined by \",\",\n"
     "            and at most one of malformed, truncated, closed, error_page, other_player,\n"
     "            extra_player, endless, missing_attribute, error_message, bare_error,\n"
-    "            windows_1251, charset_1251, unknown_encoding, impossible_date, same_game_id\n"
+    "            windows_1251, charset_1251, unknown_encoding, impossible_date, same_game_id,\n"
+    "            empty, not_found_text, page_as_file, untyped_page, as_plain_text\n"
     "      e.g.  --fault mode=player_info=other_player --fault /tarn/gamereplays/=slow:2000\n";
 
 SimOptions ParseSimOptions(const std::vector<std::string>& args) {

@@ -66,6 +66,9 @@ PlayerAnswer PlayersFor(Fault::Body body) {
 
 // The answer as the fault turns it; how it is sent is decided later.
 SimResponse Spoilt(SimResponse response, Fault::Body body) {
+  constexpr const char* kPage =
+      "<!DOCTYPE html>\n<html><head><title>Not found</title></head><body>No such "
+      "file</body></html>\n";
   switch (body) {
     case Fault::Body::ErrorPage:
       return ErrorPageAnswer();
@@ -89,6 +92,18 @@ SimResponse Spoilt(SimResponse response, Fault::Body body) {
       break;
     case Fault::Body::SameGameId:
       response.body = WithTheFirstGameId(std::move(response.body));
+      break;
+    case Fault::Body::EmptyBody:
+      response.body.clear();
+      break;
+    case Fault::Body::NotFoundText:
+      return {200, "text/plain", "File not found"};
+    case Fault::Body::PageAsFile:
+      return {200, "application/octet-stream", kPage};
+    case Fault::Body::UntypedPage:
+      return {200, "", "\xEF\xBB\xBF \r\n\t<HTML><body>No such file</body></HTML>\n"};
+    case Fault::Body::AsPlainText:
+      response.contentType = "text/plain";
       break;
     default:
       break;

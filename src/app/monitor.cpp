@@ -205,7 +205,9 @@ void Monitor::PrepareStartup() {
   // caption or the stored directories from being set up.
   const std::function<void()> steps[] = {
       [this] { DecideTimeZone(); },
-      [this] { DefaultGameDirectories(s_.db.UserSettings, s_.registry, s_.environment); },
+      [this] {
+        DefaultGameDirectories(s_.db.UserSettings, s_.registry, s_.environment, messages_);
+      },
       [this] { IdentifyPlayer(); },
       [this] { s_.db.PlayerGames.DeleteAll(); },
   };
@@ -288,8 +290,9 @@ void Monitor::IdentifyPlayer() {
     UpdateCaption("TARN Monitor");
     return;
   }
-  MonitoredAlias = s_.db.Players.Locate("current", true) ? s_.db.Players.Field("alies").AsText()
-                                                         : ReadLastNetworkAlias(s_.environment);
+  MonitoredAlias = s_.db.Players.Locate("current", true)
+                       ? s_.db.Players.Field("alies").AsText()
+                       : ReadLastNetworkAlias(s_.environment, messages_);
   UpdateCaption();
   const Table& settings = s_.db.GlobalSettings;
   if (const int64_t days = Period(settings.Field("sync_period_players")); days > 0) {

@@ -33,6 +33,11 @@ std::filesystem::path LocalFolder(const std::string& stored, const Environment& 
   return stored;
 }
 
+bool IsFullFolderPath(const std::string& stored) {
+  return (IsWindowsDrivePath(stored) && stored.size() > 2) ||
+         std::filesystem::path(stored).is_absolute();
+}
+
 std::filesystem::path FileInFolder(const std::string& stored, std::string_view name,
                                    const Environment& env) {
   std::filesystem::path file = LocalFolder(stored, env);

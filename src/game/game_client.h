@@ -18,6 +18,11 @@ inline constexpr std::string_view kGameExecutable = "tarn.exe";
 // path ("C:\Games\Tarn") leads into the Wine prefix, anything else is a path of this system.
 std::filesystem::path LocalFolder(const std::string& stored, const Environment& env);
 
+// True for a stored folder that names one place whatever the current folder is: a drive path
+// from the drive's root ("C:\Games\Tarn") or a full path of this system. "Tarn", "C:Tarn" and
+// "C:" would lead wherever the monitor happened to be started.
+bool IsFullFolderPath(const std::string& stored);
+
 // A file in a stored folder: the folder, this system's separator and the name. Nothing is taken
 // off the folder's text, so a trailing separator gives a doubled one, which every system reads as
 // one.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/user_profile.h"
 
 namespace tarn {
@@ -19,11 +20,21 @@ void StoreValue(Table& userSettings, std::string value) {
   userSettings.Post();
 }
 
+std::optional<std::string> GameDirInRegistry(const Registry& registry, Dialogs& dialogs) {
+  try {
+    return registry.ReadLocalMachineString(kGameRegistryKey, kGameRegistryValue);
+  } catch (const FileReadError& error) {
+    dialogs.ShowError(error.what() + std::string(kFileSkipped));
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
-void DefaultGameDirectories(Table& userSettings, const Registry& registry, const Environment& env) {
+void DefaultGameDirectories(Table& userSettings, const Registry& registry, const Environment& env,
+                            Dialogs& dialogs) {
   if (LocateEmptySetting(userSettings, "tarndir")) {
-    if (auto gameDir = registry.ReadLocalMachineString(kGameRegistryKey, kGameRegistryValue)) {
+    if (auto gameDir = GameDirInRegistry(registry, dialogs)) {
       StoreValue(userSettings, std::move(*gameDir));
     }
   }

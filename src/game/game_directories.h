@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/dialogs.h"
 #include "platform/environment.h"
 #include "platform/registry.h"
 #include "store/table.h"
@@ -16,7 +17,9 @@ inline constexpr std::string_view kDefaultReplaysDir = "\\Tarn Frontlines\\repla
 
 // Fills the UserSettings rows "tarndir" and "replaydir" while they are empty: the game folder from
 // the registry when the game's key opens, the replays folder below the user's profile folder when
-// that folder is known. A value already set is kept; a missing row is left missing.
-void DefaultGameDirectories(Table& userSettings, const Registry& registry, const Environment& env);
+// that folder is known. A value already set is kept; a missing row is left missing. A registry
+// file that cannot be read is reported through the dialogs and skipped.
+void DefaultGameDirectories(Table& userSettings, const Registry& registry, const Environment& env,
+                            Dialogs& dialogs);
 
 }  // namespace tarn

@@ -28,6 +28,11 @@ std::string WrongDirectoryMessage(const std::string& gameDir) {
          ". Check settings path to file tarn.exe in Settings->System->TARN Directory";
 }
 
+std::string RelativeFolderMessage(const std::string& folder, const char* setting) {
+  return "The folder \"" + folder + "\" is no full path, so it would depend on the folder the " +
+         "monitor was started from. Set the full path in Settings->System->" + setting;
+}
+
 ReplayGame CurrentGameForReplay(const Cursor& currentGames, const std::string& monitoredAlias) {
   return GameOfRow(currentGames, monitoredAlias);
 }
@@ -46,7 +51,12 @@ bool GameLauncher::RunTARN1Click() { return GameExecutableFound() && StartGame(s
 bool GameLauncher::Openreplay1Click(const ChooseFile& chooseFile) {
   if (!GameExecutableFound()) return false;
   std::optional<std::string> folder = Setting("replaydir");
-  if (folder && !folder->empty()) folder = LocalFolder(*folder, s_.environment).string();
+  if (folder && !folder->empty()) {
+    // A relative folder would open wherever the monitor was started; the system decides instead.
+    folder = IsFullFolderPath(*folder)
+                 ? std::optional(LocalFolder(*folder, s_.environment).string())
+                 : std::nullopt;
+  }
   const std::optional<std::string> chosen = chooseFile(folder);
   if (!chosen || chosen->empty()) return false;
   return StartGame(std::filesystem::path(*chosen));
@@ -92,8 +102,15 @@ std::optional<std::string> GameLauncher::Setting(const char* name) const {
 
 std::string GameLauncher::GameDir() const { return Setting("tarndir").value_or(""); }
 
+bool GameLauncher::FullPathOrEmpty(const std::string& folder, const char* setting) {
+  if (folder.empty() || IsFullFolderPath(folder)) return true;
+  s_.dialogs.ShowMessage(RelativeFolderMessage(folder, setting));
+  return false;
+}
+
 bool GameLauncher::GameExecutableFound() {
   const std::string gameDir = GameDir();
+  if (!FullPathOrEmpty(gameDir, "TARN Directory")) return false;
   std::error_code error;
   // Without a folder the name would point at the root of the file system.
   if (!gameDir.empty() && std::filesystem::is_regular_file(
@@ -105,7 +122,9 @@ bool GameLauncher::GameExecutableFound() {
 }
 
 bool GameLauncher::ReplayDirectorySet() {
-  if (!Setting("replaydir").value_or("").empty()) return true;
+  const std::string folder = Setting("replaydir").value_or("");
+  if (!FullPathOrEmpty(folder, "Replays Directory")) return false;
+  if (!folder.empty()) return true;
   s_.dialogs.ShowMessage(kNoReplayDirectory);
   return false;
 }

@@ -23,6 +23,9 @@ inline constexpr const char* kNoReplayDirectory =
 // Said when the game folder holds no game client; names the folder as stored.
 std::string WrongDirectoryMessage(const std::string& gameDir);
 
+// Said when a stored folder is no full path; `setting` is its name in Settings->System.
+std::string RelativeFolderMessage(const std::string& folder, const char* setting);
+
 // The values of one game that its replay needs, from the current row of the page shown.
 struct ReplayGame {
   int64_t gameId = 0;
@@ -94,10 +97,12 @@ class GameLauncher {
   // The value of a user setting; nothing when its row is missing.
   std::optional<std::string> Setting(const char* name) const;
   std::string GameDir() const;
-  // Tells when the game folder holds no game client.
+  // Tells when the game folder holds no game client or is no full path.
   bool GameExecutableFound();
-  // Tells when the replays folder is not set.
+  // Tells when the replays folder is not set or is no full path.
   bool ReplayDirectorySet();
+  // Tells when a folder that is set is no full path.
+  bool FullPathOrEmpty(const std::string& folder, const char* setting);
   ReplayRun Fetch(const ReplayGame& game, bool starting);
   bool StartGame(const std::optional<std::filesystem::path>& replay);
 

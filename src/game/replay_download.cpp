@@ -1,26 +1,27 @@
 #include "game/replay_download.h"
 
+#include <fstream>
 #include <stdexcept>
 
 #include "base/text.h"
+#include "game/replay_content.h"
 #include "game/replay_url.h"
 #include "platform/atomic_file.h"
+#include "platform/new_file.h"
 
 namespace tarn {
 namespace {
 
 std::string GameText(int64_t gameId) { return "game " + std::to_string(gameId); }
 
-// A media type of a page a server writes for people or programs ("text/html; charset=utf-8",
-// "text/xml", "application/xml"), which no replay is.
-bool IsPageType(std::string_view type) {
-  type = type.substr(0, type.find(';'));
-  type = TrimBlanks(type);
-  for (const std::string_view page :
-       {"text/html", "text/xml", "application/xml", "application/xhtml+xml"}) {
-    if (EqualsIgnoringCase(type, page)) return true;
-  }
-  return false;
+// The beginning of a downloaded file, as much as ReplayRefusal looks at.
+std::string StartOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string start(kReplayStartLooked, '\0');
+  in.read(start.data(), std::streamsize(start.size()));
+  if (in.bad()) throw std::runtime_error("the downloaded file cannot be read back");
+  start.resize(static_cast<size_t>(in.gcount()));
+  return start;
 }
 
 }  // namespace
@@ -57,15 +58,17 @@ void ReplayDownloader::DownloadToFile(const std::string& url, const std::filesys
   }
   std::filesystem::path partial = file;
   partial += ".download";
-  // A failed transfer removes its own file; a failed move or a page in place of the replay
-  // leaves it here.
+  // One left by an earlier run is not trusted: it may be a link to some other file.
+  RemoveLeftoverFile(partial);
+  // A failed transfer removes its own file; a failed move or an answer that is no replay leaves
+  // it here.
   const std::string type = http_.GetToFile(url, partial);
   try {
-    // A server that cannot give the replay may still answer 200 with a page saying so; stored,
-    // it would replace a good replay and start the game with it.
-    if (IsPageType(type)) {
-      throw std::runtime_error("the server answered " + url + " with a page (" + type +
-                               ") instead of the replay");
+    // A server that cannot give the replay may still answer 200 with a page or a message saying
+    // so; stored, it would replace a good replay and start the game with it.
+    if (const auto refusal = ReplayRefusal(StartOf(partial), type)) {
+      throw std::runtime_error("the server answered " + url + " with " + *refusal +
+                               " instead of the replay");
     }
     MoveIntoPlace(partial, file);
   } catch (...) {

@@ -15,8 +15,9 @@ struct ReplayFetch {
 };
 
 // Fetches replay files from the game server. A replay file is never half-written: a download
-// goes into a temporary file beside it, which takes the file's name only once complete, so a
-// failed download leaves an earlier file of that name as it was.
+// goes into a temporary file beside it, made new, which takes the file's name only once complete
+// and judged a replay by what it holds, so a failed download or an answer that is no replay
+// leaves an earlier file of that name as it was.
 class ReplayDownloader {
  public:
   ReplayDownloader(Http& http, std::string serverHost);

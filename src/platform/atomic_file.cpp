@@ -220,4 +220,15 @@ std::string ReadRegularFile(const std::filesystem::path& file, std::uintmax_t la
   return content.Take();
 }
 
+std::optional<std::string> ReadFileIfPresent(const std::filesystem::path& file,
+                                             std::uintmax_t largestMegabytes) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error) return std::nullopt;
+  try {
+    return ReadRegularFile(file, largestMegabytes);
+  } catch (const FileReadError& failure) {
+    throw FileReadError("Cannot open file \"" + file.string() + "\". " + failure.what());
+  }
+}
+
 }  // namespace tarn

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,5 +37,14 @@ void MoveIntoPlace(const std::filesystem::path& complete, const std::filesystem:
 // else in its place (a folder, a FIFO, a device) is refused without blocking or reading it, and so
 // is a file of more than largestMegabytes MB. FileReadError says why.
 std::string ReadRegularFile(const std::filesystem::path& file, std::uintmax_t largestMegabytes);
+
+// The content of a file another program keeps (read as ReadRegularFile reads), or nothing when
+// there is no file of that name. Anything else that keeps it from being read throws
+// FileReadError: "Cannot open file "<path>". <reason>".
+std::optional<std::string> ReadFileIfPresent(const std::filesystem::path& file,
+                                             std::uintmax_t largestMegabytes);
+
+// Said after such a failure when the program goes on without the file.
+inline constexpr std::string_view kFileSkipped = " The file is skipped.";
 
 }  // namespace tarn

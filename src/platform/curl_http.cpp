@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string_view>
 
 #include "platform/http.h"
+#include "platform/new_file.h"
 
 namespace tarn {
 namespace {
@@ -90,24 +90,21 @@ class CurlHttp : public Http {
   }
 
   std::string GetToFile(const std::string& url, const std::filesystem::path& file) override {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      throw HttpError(HttpError::Kind::LocalFile, "Cannot create file " + file.string() + " for " +
-                                                      url + ": " + std::strerror(errno));
+    NewFile out(file);
+    if (!out.Open()) {
+      throw HttpError(HttpError::Kind::LocalFile,
+                      "Cannot create file " + file.string() + " for " + url + ": " + out.Failure());
     }
     try {
-      Get(url, {options_.maxFileBytes, "a file"}, [&out](std::string_view data) {
-        out.write(data.data(), std::streamsize(data.size()));
-        return out.good();
-      });
-      out.close();
-      if (out.fail()) throw HttpError(HttpError::Kind::LocalFile, CannotWrite(file, url));
+      Get(url, {options_.maxFileBytes, "a file"},
+          [&out](std::string_view data) { return out.Write(data); });
+      if (!out.Close()) throw HttpError(HttpError::Kind::LocalFile, CannotWrite(file, url, out));
       return ContentType();
     } catch (const HttpError& error) {
-      const bool diskFailed = error.kind() != HttpError::Kind::LocalFile && !out.good();
-      out.close();
+      // The disk's own reason ("No space left on device") tells the user what to do.
+      const bool diskFailed = !out.Close() && error.kind() != HttpError::Kind::Cancelled;
       RemovePartialFile(file);
-      if (diskFailed) throw HttpError(HttpError::Kind::LocalFile, CannotWrite(file, url));
+      if (diskFailed) throw HttpError(HttpError::Kind::LocalFile, CannotWrite(file, url, out));
       throw;
     }
   }
@@ -127,8 +124,9 @@ class CurlHttp : public Http {
     return type ? type : "";
   }
 
-  static std::string CannotWrite(const std::filesystem::path& file, const std::string& url) {
-    return "Cannot write file " + file.string() + " for " + url + ": " + std::strerror(errno);
+  static std::string CannotWrite(const std::filesystem::path& file, const std::string& url,
+                                 const NewFile& out) {
+    return "Cannot write file " + file.string() + " for " + url + ": " + out.Failure();
   }
 
   // A half-written download is worth nothing and would pass for a complete one.

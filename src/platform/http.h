@@ -57,10 +57,10 @@ class Http {
     mediaType.clear();
     return GetText(url);
   }
-  // Streams the body into the file (created or replaced) and answers the media type the server
-  // named for it ("" when none), so a caller can tell a page from the file it asked for. A file
-  // that cannot be created fails before any request; after a failed or cancelled transfer the
-  // file is removed, never left half-written.
+  // Streams the body into the file, created new (nothing, not even a link, may have its name), and
+  // answers the media type the server named for it ("" when none), so a caller can tell a page
+  // from the file it asked for. A file that cannot be created fails before any request; after a
+  // failed or cancelled transfer the file is removed, never left half-written.
   virtual std::string GetToFile(const std::string& url, const std::filesystem::path& file) = 0;
 };
 

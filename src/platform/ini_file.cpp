@@ -1,15 +1,17 @@
 #include "platform/ini_file.h"
 
-#include <fstream>
+#include <sstream>
 
 #include "base/text.h"
+#include "platform/atomic_file.h"
 
 namespace tarn {
 
 std::string ReadIniString(const std::filesystem::path& file, std::string_view section,
                           std::string_view key, std::string_view defaultValue) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::string(defaultValue);
+  const std::optional<std::string> content = ReadFileIfPresent(file, kLargestIniFileMegabytes);
+  if (!content) return std::string(defaultValue);
+  std::istringstream in(*content);
 
   std::string line;
   bool inSection = false;

@@ -1,9 +1,10 @@
 #include "platform/registry.h"
 
+#include <algorithm>
 #include <cwchar>
-#include <fstream>
 
 #include "base/text.h"
+#include "platform/atomic_file.h"
 #include "platform/wine_prefix.h"
 
 #ifdef _WIN32
@@ -124,7 +125,10 @@ std::optional<std::string> StringOfValueLine(std::string_view line, std::string_
   if (line.starts_with("str(2):")) line.remove_prefix(7);
   if (!line.starts_with('"')) return std::string();
   line.remove_prefix(1);
-  return TakeEscaped(line, '"').value_or(std::string());
+  std::string text = TakeEscaped(line, '"').value_or(std::string());
+  // Windows reads a string only up to its first NUL; what follows it is no part of the path.
+  text.resize(std::min(text.find('\0'), text.size()));
+  return text;
 }
 
 bool IsKeyOrItsSubkey(std::string_view section, std::string_view key) {
@@ -139,16 +143,18 @@ WineRegistry::WineRegistry(std::filesystem::path prefix) : prefix_(std::move(pre
 std::optional<std::string> WineRegistry::ReadLocalMachineString(std::string_view keyPath,
                                                                 std::string_view valueName) const {
   if (prefix_.empty()) return std::nullopt;
-  std::ifstream in(prefix_ / "system.reg", std::ios::binary);
-  if (!in) return std::nullopt;
+  const std::optional<std::string> content =
+      ReadFileIfPresent(prefix_ / "system.reg", kLargestRegistryFileMegabytes);
+  if (!content) return std::nullopt;
 
   const std::string_view key = WithoutLeadingBackslashes(keyPath);
   bool keyExists = false;
   bool inKey = false;
   std::optional<std::string> value;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::string_view text = TrimBlanks(line);
+  for (std::string_view rest = *content; !rest.empty();) {
+    const size_t lineEnd = std::min(rest.find('\n'), rest.size());
+    std::string_view text = TrimBlanks(rest.substr(0, lineEnd));
+    rest.remove_prefix(std::min(lineEnd + 1, rest.size()));
     if (text.starts_with('[')) {
       text.remove_prefix(1);
       const std::optional<std::string> section = TakeEscaped(text, ']');

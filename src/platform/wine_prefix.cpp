@@ -43,6 +43,28 @@ std::vector<std::pair<char, std::filesystem::path>> DriveFolders(
   return drives;
 }
 
+// The path after a drive letter's colon with "/" between names, "." and ".." resolved the way
+// Windows resolves them: ".." at the drive's root stays there, so no path leads out of the drive.
+std::string WithinDrive(std::string_view rest) {
+  std::vector<std::string_view> names;
+  for (size_t start = 0; start <= rest.size();) {
+    const size_t end = std::min(rest.find_first_of("\\/", start), rest.size());
+    const std::string_view name = rest.substr(start, end - start);
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.push_back(name);
+    }
+    start = end + 1;
+  }
+  std::string path;
+  for (const std::string_view name : names) path += "/" + std::string(name);
+  // A trailing separator says a folder; it stays.
+  if (!names.empty() && (rest.ends_with('\\') || rest.ends_with('/'))) path += '/';
+  if (names.empty() && !rest.empty()) path = "/";
+  return path;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> WinePrefix(const Environment& env) {
@@ -65,9 +87,7 @@ std::string NativePathInWine(const std::string& windowsPath, const std::filesyst
   const char drive = LowerAscii(windowsPath[0]);
   const std::filesystem::path driveFolder =
       drive == 'c' ? prefix / "drive_c" : prefix / "dosdevices" / std::string{drive, ':'};
-  std::string rest = windowsPath.substr(2);
-  std::replace(rest.begin(), rest.end(), '\\', '/');
-  return driveFolder.string() + rest;
+  return driveFolder.string() + WithinDrive(windowsPath.substr(2));
 }
 
 std::string WindowsPathInWine(const std::filesystem::path& nativePath,

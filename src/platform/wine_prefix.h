@@ -17,7 +17,8 @@ std::optional<std::filesystem::path> WinePrefix(const Environment& env);
 bool IsWindowsDrivePath(std::string_view path);
 
 // The folder of the prefix a drive path names: drive C is the prefix's "drive_c", another drive
-// the link of that name in "dosdevices". Other text comes back as it is.
+// the link of that name in "dosdevices". As on Windows, ".." never climbs above the drive's root.
+// Other text comes back as it is.
 std::string NativePathInWine(const std::string& windowsPath, const std::filesystem::path& prefix);
 
 // The Windows path under which programs run by Wine reach an absolute native path: the drive

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -21,6 +22,20 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 void OnInterrupt(int signal) {
   interrupted = true;
   std::signal(signal, SIG_DFL);
+}
+
+// After Ctrl+C a command stops by itself within moments: a request under way is broken off, a
+// wait ends, the tables are written. Something the system keeps waiting on (a read of a file that
+// never answers) cannot be broken off like that, so after this grace the program ends at once,
+// its tables as they were last written.
+constexpr std::chrono::seconds kGraceAfterInterrupt{2};
+
+void EndAfterGraceOnceInterrupted() {
+  std::thread([] {
+    while (!interrupted) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(kGraceAfterInterrupt);
+    std::_Exit(tarn::kInterruptedStatus);
+  }).detach();
 }
 
 bool Wait(std::chrono::milliseconds duration) {
@@ -66,6 +81,7 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
+  EndAfterGraceOnceInterrupted();
   return tarn::RunCommandLine(commandLine, {std::cout, std::cerr, environment,
                                             tarn::ExecutablePath(argv[0]), interrupted, Wait});
 }

@@ -57,6 +57,11 @@ std::vector<ColumnDef> FileColumns(const Table& table) {
   return columns;
 }
 
+// The reason as a sentence of a longer message.
+std::string Sentence(const std::string& reason) {
+  return reason.ends_with('.') ? reason : reason + ".";
+}
+
 // A table with the definition's columns and indexes, before any rows are loaded.
 Table EmptyTable(const TableDefinition& definition) {
   return Table(definition.name, definition.columns, definition.indexes);
@@ -108,16 +113,19 @@ TFormDBMonitor::~TFormDBMonitor() {
   }
 }
 
-void TFormDBMonitor::FormCreate(const std::filesystem::path& dataDir, LastSearch lastSearch) {
+void TFormDBMonitor::FormCreate(const std::filesystem::path& dataDir, LastSearch lastSearch,
+                                BrokenTableFiles brokenFiles) {
   const std::filesystem::path dbDir = std::filesystem::absolute(dataDir) / "db";
   std::error_code ignored;  // a folder that cannot be made shows in each table's error
   std::filesystem::create_directories(dbDir, ignored);
   for (StoredTable& stored : tables_) {
-    LoadTable(stored, dbDir, stored.table != &PlayerGames || lastSearch == LastSearch::Read);
+    LoadTable(stored, dbDir, stored.table != &PlayerGames || lastSearch == LastSearch::Read,
+              brokenFiles);
   }
 }
 
-void TFormDBMonitor::LoadTable(StoredTable& stored, const std::filesystem::path& dbDir, bool read) {
+void TFormDBMonitor::LoadTable(StoredTable& stored, const std::filesystem::path& dbDir, bool read,
+                               BrokenTableFiles brokenFiles) {
   const TableDefinition& definition = *stored.definition;
   const std::filesystem::path file = dbDir / definition.fileName;
   stored.file.clear();
@@ -127,17 +135,51 @@ void TFormDBMonitor::LoadTable(StoredTable& stored, const std::filesystem::path&
     if (!std::filesystem::exists(file, error) && !error) {
       WriteTableFile(file, definition.name, definition.columns, definition.delivered);
     }
-    if (read) {
-      TableFileContent content =
-          ReadTableFile(file, definition.name, definition.columns, definition.idColumn);
-      stored.table->Load(std::move(content.rows), std::move(content.foreignColumns));
-    } else {
+    if (!read) {
       stored.table->Load({});
+      stored.file = file;
+      return;
     }
+    TableFileContent content;
+    try {
+      content = ReadTableFile(file, definition.name, definition.columns, definition.idColumn);
+    } catch (const TableContentError& broken) {
+      LoadBroken(stored, file, {{}, definition.delivered, {}}, broken.reason(), brokenFiles);
+      return;
+    }
+    if (!content.leftOut.empty()) {
+      const std::string reason = content.leftOut.front();
+      LoadBroken(stored, file, std::move(content), reason, brokenFiles);
+      return;
+    }
+    stored.table->Load(std::move(content.rows), std::move(content.foreignColumns));
     stored.file = file;
   } catch (const TableFileError& error) {
+    stored.table->Close();
     dialogs_.ShowError(error.what());
   }
+}
+
+void TFormDBMonitor::LoadBroken(StoredTable& stored, const std::filesystem::path& file,
+                                TableFileContent content, const std::string& reason,
+                                BrokenTableFiles brokenFiles) {
+  const size_t leftOut = content.leftOut.size();
+  const std::string runsOn = leftOut == 0 ? "the table starts from its delivered content"
+                                          : std::to_string(leftOut) +
+                                                (leftOut == 1 ? " row is" : " rows are") +
+                                                " left out and the others load";
+  stored.table->Load(std::move(content.rows), std::move(content.foreignColumns));
+  if (brokenFiles == BrokenTableFiles::KeepAsTheyAre) {
+    dialogs_.ShowError("Cannot open file \"" + file.string() + "\". " + Sentence(reason) +
+                       " For now " + runsOn + "; the file is left as it is.");
+    return;
+  }
+  const std::filesystem::path copy = KeepBrokenCopy(file);
+  WriteTableFile(file, stored.definition->name, FileColumns(*stored.table), stored.table->Rows());
+  stored.file = file;
+  dialogs_.ShowError("The file \"" + file.string() +
+                     "\" did not hold a valid table: " + Sentence(reason) + " It is kept as \"" +
+                     copy.string() + "\", and " + runsOn + ".");
 }
 
 void TFormDBMonitor::SaveChanges() {

@@ -13,6 +13,7 @@ namespace tarn {
 class Clock;
 class Dialogs;
 struct TableDefinition;
+struct TableFileContent;
 
 // What merging a listed game into a games table did; the numbers are the ones callers count by.
 enum class MergeResult {
@@ -28,6 +29,17 @@ enum class MergeResult {
 // table changes, which spares every start the reading of a long history.
 enum class LastSearch { Read, Skip };
 
+// What loading does with a table file that holds no valid table, or rows that cannot be read.
+// Either way the table runs: from its delivered content when the file holds no table, else
+// without the rows that cannot be read; the user is told once.
+enum class BrokenTableFiles {
+  // Only while the data folder is locked: a copy of the file is kept as "NAME.broken" (-2, -3,
+  // ... when taken) and the file is written anew with what the table runs on.
+  SetAside,
+  // A reader without the lock changes no file: the table runs in memory and is never written.
+  KeepAsTheyAre,
+};
+
 // The store holder: the eight tables of the program, their files and the record operations
 // that write server records into them.
 class TFormDBMonitor {
@@ -36,10 +48,13 @@ class TFormDBMonitor {
   ~TFormDBMonitor();  // writes every changed table (as Close)
 
   // Loads the eight tables from dataDir/db. A missing db/ folder or file is created from the
-  // delivered content first. A file that cannot be read is reported through Dialogs::ShowError
-  // with "Cannot open file \"<path>\". <reason>"; that table stays closed for the run and is never
-  // written; the other tables load normally.
-  void FormCreate(const std::filesystem::path& dataDir, LastSearch lastSearch = LastSearch::Read);
+  // delivered content first. A file that holds no valid table, or rows that cannot be read, is
+  // dealt with as `brokenFiles` says. A file that cannot be read at all (no regular file, too
+  // large, no permission) is reported through Dialogs::ShowError with "Cannot open file
+  // \"<path>\". <reason>"; that table stays closed for the run and is never written, since setting
+  // the file aside could lose what it holds; the other tables load normally.
+  void FormCreate(const std::filesystem::path& dataDir, LastSearch lastSearch = LastSearch::Read,
+                  BrokenTableFiles brokenFiles = BrokenTableFiles::SetAside);
 
   // Writes every table that changed since it was loaded or last saved (atomically).
   // Throws with a clear message when a file cannot be written; the old file stays intact.
@@ -81,7 +96,11 @@ class TFormDBMonitor {
     std::filesystem::path file;
   };
 
-  void LoadTable(StoredTable& stored, const std::filesystem::path& dbDir, bool read);
+  void LoadTable(StoredTable& stored, const std::filesystem::path& dbDir, bool read,
+                 BrokenTableFiles brokenFiles);
+  // Runs the table on what could be read of its broken file and tells the user.
+  void LoadBroken(StoredTable& stored, const std::filesystem::path& file, TableFileContent content,
+                  const std::string& reason, BrokenTableFiles brokenFiles);
   void InsertGame(Table& games, const TS_CURRGAME& game);
   void UpdateGame(Table& games, const TS_CURRGAME& game);
   MergeResult MergeGame(Table& games, const TS_CURRGAME& game);

@@ -1,5 +1,6 @@
 #include "store/table_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -294,7 +295,12 @@ class TableFileReader final : public nlohmann::json_sax<Json> {
  public:
   TableFileReader(std::string_view tableName, const std::vector<ColumnDef>& columns,
                   std::string_view idColumn)
-      : tableName_(tableName), columns_(columns), idColumn_(idColumn) {}
+      : tableName_(tableName),
+        columns_(columns),
+        idColumn_(idColumn),
+        idPosition_(std::find_if(columns.begin(), columns.end(),
+                                 [&](const ColumnDef& column) { return column.name == idColumn; }) -
+                    columns.begin()) {}
 
   TableFileContent Finish() {
     if (!rowsRead_) {
@@ -302,7 +308,7 @@ class TableFileReader final : public nlohmann::json_sax<Json> {
       layout_ = MatchColumns(Member(header_, "columns", "The file"), columns_, idColumn_);
       if (!Member(header_, "rows", "The file").is_array()) Fail("\"rows\" is not a list.");
     }
-    return {std::move(layout_.foreignColumns), std::move(rows_)};
+    return {std::move(layout_.foreignColumns), std::move(rows_), std::move(leftOut_)};
   }
 
   bool null() override { return Scalar(Cell{}, nullptr); }
@@ -404,18 +410,35 @@ class TableFileReader final : public nlohmann::json_sax<Json> {
   void AddCell(const Cell& cell) {
     if (cell_ >= layout_.positions.size()) RowHasWrongLength();
     const size_t position = layout_.positions[cell_++];
-    row_[position] = ValueReader(ColumnAt(position), rows_.size()).Read(cell);
+    if (!rowFault_.empty()) return;
+    try {
+      row_[position] = ValueReader(ColumnAt(position), rowNumber_).Read(cell);
+    } catch (const TableFileError& error) {
+      // One wrong value costs its row, not the table.
+      rowFault_ = error.what();
+    }
   }
 
   void EndRow() {
     if (cell_ != layout_.positions.size()) RowHasWrongLength();
-    rows_.push_back(std::move(row_));
+    if (rowFault_.empty() && idPosition_ < columns_.size() && !row_[idPosition_].IsNull() &&
+        !ids_.insert(row_[idPosition_].AsText()).second) {
+      rowFault_ = "Row " + std::to_string(rowNumber_ + 1) + ": the `" + std::string(idColumn_) +
+                  "` " + row_[idPosition_].AsText() + " is that of an earlier row.";
+    }
+    if (rowFault_.empty()) {
+      rows_.push_back(std::move(row_));
+    } else {
+      leftOut_.push_back(std::move(rowFault_));
+      rowFault_.clear();
+    }
+    ++rowNumber_;
     cell_ = 0;
   }
 
   [[noreturn]] void RowIsNoList() const { RowHasWrongLength(); }
   [[noreturn]] void RowHasWrongLength() const {
-    Fail("Row " + std::to_string(rows_.size() + 1) + " does not hold one value for each of the " +
+    Fail("Row " + std::to_string(rowNumber_ + 1) + " does not hold one value for each of the " +
          std::to_string(layout_.positions.size()) + " columns.");
   }
 
@@ -431,7 +454,12 @@ class TableFileReader final : public nlohmann::json_sax<Json> {
   FileLayout layout_;
   std::vector<Value> row_;
   size_t cell_ = 0;
+  size_t rowNumber_ = 0;  // of the row being read, from 0, counting the rows left out
+  std::string rowFault_;  // why the row being read is left out; empty while it is whole
   TableRows rows_;
+  std::vector<std::string> leftOut_;
+  size_t idPosition_;  // of idColumn among the table's columns; their count when there is none
+  std::set<std::string, std::less<>> ids_;
 };
 
 }  // namespace
@@ -482,7 +510,27 @@ TableFileContent ReadTableFile(const std::filesystem::path& file, std::string_vi
   try {
     return ParseTableFileText(text, tableName, columns, idColumn);
   } catch (const TableFileError& error) {
-    throw TableFileError(prefix + error.what());
+    throw TableContentError(prefix + error.what(), error.what());
+  }
+}
+
+std::filesystem::path KeepBrokenCopy(const std::filesystem::path& file) {
+  for (int number = 1;; ++number) {
+    std::filesystem::path copy = file;
+    copy += number == 1 ? ".broken" : ".broken-" + std::to_string(number);
+    std::error_code error;
+    // A name taken by anything, a link to nowhere too, is passed over: nothing is overwritten.
+    if (std::filesystem::symlink_status(copy, error).type() !=
+        std::filesystem::file_type::not_found) {
+      if (error)
+        throw TableFileError("Cannot set aside file \"" + file.string() + "\". " + error.message());
+      continue;
+    }
+    if (!std::filesystem::copy_file(file, copy, std::filesystem::copy_options::none, error)) {
+      throw TableFileError("Cannot set aside file \"" + file.string() + "\" as \"" + copy.string() +
+                           "\". " + error.message());
+    }
+    return copy;
   }
 }
 

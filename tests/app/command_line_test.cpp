@@ -204,21 +204,29 @@ TEST_F(CommandLineRunTest, APlayerTheStartUpCouldNotReadIsReportedOnce) {
   }
 }
 
-TEST_F(CommandLineRunTest, ABrokenTableFileIsTheOneErrorOfACommand) {
+TEST_F(CommandLineRunTest, ABrokenTableFileIsSetAsideOnceAndEveryCommandRunsOn) {
   ASSERT_EQ(Run({"load"}), 0);
   for (const char* file : {"globalsettings.cds", "players.cds"}) {
-    const std::filesystem::path path = dir_ / "data" / "db" / file;
+    const std::filesystem::path path = std::filesystem::absolute(dir_ / "data" / "db" / file);
     ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
-    const std::string good = testing::ReadText(path);
     testing::WriteText(path, "{\"table\": broken");
+    const std::filesystem::path copy = path.string() + ".broken";
     for (const char* command : {"check", "status", "player"}) {
-      EXPECT_EQ(Run({command}), 1) << file << " " << command;
+      SCOPED_TRACE(std::string(file) + " " + command);
+      EXPECT_EQ(Run({command}), 0) << console_.err.str();
       const std::string err = console_.err.str();
-      EXPECT_EQ(err.find("Error: "), err.rfind("Error: ")) << err;
-      EXPECT_NE(err.find("Cannot open file"), std::string::npos) << err;
-      EXPECT_EQ(testing::ReadText(path), "{\"table\": broken");
+      // Told by the first command only, naming both files.
+      const bool first = std::string_view(command) == "check";
+      EXPECT_EQ(err.find("The file \"" + path.string() +
+                         "\" did not hold a valid table: The file "
+                         "is not valid JSON") != std::string::npos,
+                first)
+          << err;
+      EXPECT_EQ(err.find("It is kept as \"" + copy.string() + "\"") != std::string::npos, first)
+          << err;
+      EXPECT_EQ(testing::ReadText(copy), "{\"table\": broken");
     }
-    testing::WriteText(path, good);
+    std::filesystem::remove(copy);
   }
 }
 

@@ -1,15 +1,18 @@
 // The real tarn-monitor executable under `watch`, killed at random moments and starved of disk
 // writes, against the simulated server in this process whose games move on their own.
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -400,6 +403,84 @@ TEST_F(CrashSafetyTest, WritesRefusedMidRunAreReportedAndTheFilesStayWhole) {
   const std::vector<ListedTurns> steps = world_.Steps();
   EXPECT_LT(tables.NewestStepHeld(steps, world_.OldestAnswerTo(ListRequests() - 1)), steps.size())
       << watch.Output();
+}
+
+// The game client's files as a careless disk may leave them: the command reads none of them, says
+// so, and runs through instead of waiting for ever or filling the memory.
+TEST_F(CrashSafetyTest, GameClientFilesThatAreNoFilesAreSkippedAndTheCommandRunsThrough) {
+  struct Case {
+    std::filesystem::path file;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const auto fifo = [](const std::filesystem::path& file) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  };
+  const auto endless = [](const std::filesystem::path& file) {
+    std::filesystem::create_symlink("/dev/zero", file);
+  };
+  std::filesystem::create_directories(dir_ / "wine");
+  const Case cases[] = {
+      {dir_ / "profile" / "Tarn Frontlines" / "settings.ini", fifo},
+      {dir_ / "profile" / "Tarn Frontlines" / "settings.ini", endless},
+      {dir_ / "wine" / "system.reg", fifo},
+      {dir_ / "wine" / "system.reg", endless},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    c.make(c.file);
+    // A new data folder each time: the settings file is read only while no player is stored.
+    std::vector<std::string> args = Args({"load"});
+    args[1] = (dir_ / ("fresh" + std::to_string(++run))).string();
+    MonitorProcess load(args, env_);
+    // Without the settings file no player is known; the command ends all the same.
+    const int status = load.Wait();
+    EXPECT_TRUE(WIFEXITED(status)) << status << load.Output();
+    EXPECT_NE(load.Output().find("Error: Cannot open file \"" + c.file.string() +
+                                 "\". The file is not a regular file. The file is skipped."),
+              std::string::npos)
+        << load.Output();
+    std::filesystem::remove(c.file);
+  }
+}
+
+TEST_F(CrashSafetyTest, EitherSignalEndsACommandWaitingOnTheServerAtOnceAndItsTablesStayWhole) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    server_.SetFault(sim::XmlModeKey("games_current"), {.delay = 60s});
+    const int before = ListRequests();
+    MonitorProcess check(Args({"check"}), env_);
+    // Asked: the command now waits on the answer.
+    while (ListRequests() == before && check.Running()) std::this_thread::sleep_for(10ms);
+    const int status = check.Stop(signal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status << check.Output();
+    server_.ClearFaults();
+    LoadedTables tables(dir_ / "data");
+    EXPECT_EQ(tables.missing, "");
+    EXPECT_THAT(tables.dialogs.errors, ::testing::IsEmpty());
+  }
+}
+
+TEST_F(CrashSafetyTest, ACommandStuckInAReadThatNothingBreaksOffStillEndsAfterASignal) {
+  // The system's time zone file is a FIFO that is opened but never written: reading the time
+  // zone waits for ever, and no request is there to cancel.
+  const std::filesystem::path zoneFile = dir_ / "zone";
+  ASSERT_EQ(::mkfifo(zoneFile.c_str(), 0600), 0);
+  env_["TZ"] = ":" + zoneFile.string();
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    MonitorProcess status(Args({"status"}), env_);
+    // Opening the writing end succeeds once the command has the FIFO open to read it; kept open
+    // and silent, it holds the command in its read.
+    int writer = -1;
+    while ((writer = ::open(zoneFile.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+           status.Running()) {
+      std::this_thread::sleep_for(10ms);
+    }
+    const int ended = status.Stop(signal);
+    if (writer >= 0) ::close(writer);
+    EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 130) << ended << status.Output();
+  }
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/bad_files.h"
 #include "support/fakes.h"
+#include "support/temp_dir.h"
 
 namespace tarn {
 namespace {
@@ -35,7 +37,7 @@ class DefaultGameDirectoriesTest : public ::testing::Test {
   // The rows as texts after the defaults were filled in.
   Texts Run(Rows rows) {
     userSettings.Load(std::move(rows));
-    DefaultGameDirectories(userSettings, registry, env);
+    DefaultGameDirectories(userSettings, registry, env, dialogs);
     Texts texts;
     for (const auto& row : userSettings.Rows()) texts.push_back({row[0].AsText(), row[1].AsText()});
     return texts;
@@ -45,6 +47,7 @@ class DefaultGameDirectoriesTest : public ::testing::Test {
                      {{"Name", ColumnType::Text, 50}, {"Value", ColumnType::Text, 255}}};
   GameKeyRegistry registry;
   FakeEnvironment env{{"USERPROFILE", "/home/alpha/"}};
+  testing::RecordingDialogs dialogs;
   const std::string sep{static_cast<char>(std::filesystem::path::preferred_separator)};
 };
 
@@ -77,6 +80,28 @@ TEST_F(DefaultGameDirectoriesTest, NothingIsWrittenWithoutKeyOrProfileOrEmptyRow
   EXPECT_EQ(Run({{"TarnDir", ""}, {"replaydir ", ""}}),
             (Texts{{"TarnDir", ""}, {"replaydir ", ""}}));
   EXPECT_FALSE(userSettings.Changed());
+}
+
+TEST(DefaultGameDirectoriesFromWineTest, ARegistryFileThatIsNoFileIsToldAndSkipped) {
+  for (const testing::BadFile& bad : testing::BadFiles(256)) {
+    SCOPED_TRACE(bad.what);
+    testing::TempDir prefix;
+    bad.make(prefix / "system.reg");
+    Table userSettings{"UserSettings",
+                       {{"Name", ColumnType::Text, 50}, {"Value", ColumnType::Text, 255}}};
+    userSettings.Load({{"tarndir", ""}, {"replaydir", ""}});
+    testing::RecordingDialogs dialogs;
+    DefaultGameDirectories(userSettings, WineRegistry(prefix.Path()),
+                           FakeEnvironment{{"USERPROFILE", "/home/alpha"}}, dialogs);
+    EXPECT_EQ(dialogs.errors,
+              std::vector<std::string>{"Cannot open file \"" + (prefix / "system.reg").string() +
+                                       "\". " + bad.reason + " The file is skipped."});
+    // The replays folder does not depend on the registry.
+    ASSERT_TRUE(userSettings.Locate("Name", Value("tarndir")));
+    EXPECT_EQ(userSettings.Field("Value").AsText(), "");
+    ASSERT_TRUE(userSettings.Locate("Name", Value("replaydir")));
+    EXPECT_NE(userSettings.Field("Value").AsText(), "");
+  }
 }
 
 }  // namespace

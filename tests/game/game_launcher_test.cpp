@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "sim/answers.h"
 #include "sim/sim_server.h"
@@ -161,6 +162,123 @@ TEST_F(GameLauncherTest, AFailedFetchKeepsTheEarlierFileWholeAndStartsOnlyWithAW
     EXPECT_NE(dialogs_.errors[0].find("The game is not started."), std::string::npos)
         << dialogs_.errors[0];
   }
+}
+
+TEST_F(GameLauncherTest, AnAnswerThatIsNoReplayKeepsTheEarlierFileAndSaysWhy) {
+  struct Case {
+    const char* what;
+    sim::Fault::Body body;
+    const char* saying;
+  };
+  const Case cases[] = {
+      {"an empty body", sim::Fault::Body::EmptyBody,
+       "with an empty file (application/octet-stream) instead of the replay"},
+      {"a message as plain text", sim::Fault::Body::NotFoundText,
+       "with the message \"File not found\" (text/plain) instead of the replay"},
+      {"a page sent as a file", sim::Fault::Body::PageAsFile,
+       "with a page (application/octet-stream) instead of the replay"},
+      {"a page without a media type", sim::Fault::Body::UntypedPage,
+       "with a page instead of the replay"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server_.SetFault(sim::kReplayFilesPath, {.body = c.body});
+    GameLauncher launcher = Launcher(shell_);
+    WriteText(replayFile_, "earlier replay");
+    shell_.starts.clear();
+    dialogs_.errors.clear();
+    const ReplayRun run = launcher.RunReplay2Click(game_);
+    EXPECT_TRUE(!run.downloaded && run.kept && run.started);
+    EXPECT_EQ(ReadText(replayFile_), "earlier replay");
+    EXPECT_EQ(FilesIn(replayDir_), std::vector<std::string>{replayFile_.filename().string()});
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_NE(dialogs_.errors[0].find("The replay of game 100 could not be downloaded: the server "
+                                      "answered "),
+              std::string::npos)
+        << dialogs_.errors[0];
+    EXPECT_NE(dialogs_.errors[0].find(c.saying), std::string::npos) << dialogs_.errors[0];
+    EXPECT_NE(dialogs_.errors[0].find("is kept and opened instead."), std::string::npos);
+  }
+}
+
+TEST_F(GameLauncherTest, AReplayNamedPlainTextIsStillAReplay) {
+  server_.SetFault(sim::kReplayFilesPath, {.body = sim::Fault::Body::AsPlainText});
+  WriteText(replayFile_, "earlier replay");
+  const ReplayRun run = Launcher(shell_).RunReplay2Click(game_);
+  EXPECT_TRUE(run.downloaded && run.started);
+  EXPECT_TRUE(ReadText(replayFile_) == sim::ReplayBytes(100, 4, 3));
+  EXPECT_TRUE(dialogs_.errors.empty());
+}
+
+TEST_F(GameLauncherTest, ADownloadFileLeftInTheReplaysFolderIsNeverWrittenThrough) {
+  // Another file that a link left in place of the download's own file leads to: neither a
+  // complete download nor a refused one may change it.
+  const auto other = dir_ / "someone else's file";
+  const auto leftover = replayDir_ / "100_alpha_beta.rep.download";
+  struct Case {
+    const char* what;
+    std::function<void()> leave;
+    int status;  // of the replay file's answer
+  };
+  const Case cases[] = {
+      {"a link, and the replay comes", [&] { std::filesystem::create_symlink(other, leftover); },
+       0},
+      {"a link, and the server has no file",
+       [&] { std::filesystem::create_symlink(other, leftover); }, 404},
+      {"a link to nothing yet",
+       [&] { std::filesystem::create_symlink(dir_ / "nothing", leftover); }, 0},
+      {"a half-written file of an earlier run", [&] { WriteText(leftover, "TARN replay of"); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server_.SetFault(sim::kReplayFilesPath, {.status = c.status});
+    std::filesystem::remove(replayFile_);
+    WriteText(other, "precious");
+    c.leave();
+    const bool downloaded = Launcher(shell_).SaveReplay(game_).downloaded;
+    EXPECT_EQ(downloaded, c.status == 0) << ::testing::PrintToString(dialogs_.errors);
+    EXPECT_EQ(ReadText(other), "precious");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "nothing"));
+    EXPECT_FALSE(std::filesystem::is_symlink(replayFile_));
+    if (c.status == 0) {
+      EXPECT_TRUE(ReadText(replayFile_) == sim::ReplayBytes(100, 4, 3));
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(leftover)));
+    dialogs_.errors.clear();
+  }
+}
+
+TEST_F(GameLauncherTest, AFolderThatIsNoFullPathIsRefusedWhereverTheMonitorWasStarted) {
+  // Started in the folder that holds both: relative paths would find them.
+  const std::filesystem::path startedIn = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.Path());
+  struct Case {
+    std::string gameDir;
+    std::string replayDir;
+    std::string saying;
+  };
+  const std::string gameDir = gameDir_.string();
+  const std::string replayDir = replayDir_.string();
+  const Case cases[] = {
+      {"Tarn Frontlines", replayDir, RelativeFolderMessage("Tarn Frontlines", "TARN Directory")},
+      {"./Tarn Frontlines", replayDir,
+       RelativeFolderMessage("./Tarn Frontlines", "TARN Directory")},
+      {"C:", replayDir, RelativeFolderMessage("C:", "TARN Directory")},
+      {gameDir, "my replays", RelativeFolderMessage("my replays", "Replays Directory")},
+      {gameDir, "D:my replays", RelativeFolderMessage("D:my replays", "Replays Directory")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gameDir + " | " + c.replayDir);
+    SetDirectories(c.gameDir, c.replayDir);
+    dialogs_.messages.clear();
+    shell_.starts.clear();
+    const ReplayRun run = Launcher(shell_).RunReplay2Click(game_);
+    EXPECT_FALSE(run.downloaded || run.started);
+    EXPECT_EQ(dialogs_.messages, std::vector<std::string>{c.saying});
+    EXPECT_TRUE(shell_.starts.empty());
+    EXPECT_EQ(Requests(sim::kReplayPreparationPath), 0);
+  }
+  std::filesystem::current_path(startedIn);
 }
 
 TEST_F(GameLauncherTest, WithoutGameAndReplaysFolderRunReplayTellsBothInOrderAndDoesNothing) {

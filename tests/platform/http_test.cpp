@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -14,6 +17,7 @@
 #include "sim/answers.h"
 #include "sim/scenario.h"
 #include "sim/sim_server.h"
+#include "support/file_size_limit.h"
 
 namespace tarn {
 namespace {
@@ -77,12 +81,60 @@ TEST_F(CurlHttpTest, GetTextReturnsTheBody) {
   EXPECT_EQ(XmlDocument::Parse(games)->Root().ChildCount(), 10);
 }
 
-TEST_F(CurlHttpTest, GetToFileReplacesTheFileWithTheBodyAndTellsItsType) {
+TEST_F(CurlHttpTest, GetToFileCreatesTheFileWithTheBodyAndTellsItsType) {
   const auto file = dir_ / "52001_Vesper_Kestrel.rep";
-  std::ofstream(file) << "an older and much longer replay file than the new one ............";
   EXPECT_EQ(http_->GetToFile(Url("/tarn/gamereplays/game_52001_14_14.rep"), file),
             "application/octet-stream");
   EXPECT_EQ(ReadFile(file), sim::ReplayBytes(52001, 14, 14));
+}
+
+TEST_F(CurlHttpTest, GetToFileNeverWritesThroughANameThatExists) {
+  // Whatever has the name, another file or a link (to a file, or to none yet), stays as it is,
+  // and so does what a link leads to: nothing is asked of the server.
+  const auto other = dir_ / "other file";
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"a file", [](const auto& file) { std::ofstream(file) << "a file of its own"; }},
+      {"a link to a file", [&](const auto& file) { std::filesystem::create_symlink(other, file); }},
+      {"a link to nothing",
+       [&](const auto& file) { std::filesystem::create_symlink(dir_ / "nothing", file); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(other) << "another file";
+    const auto file = dir_ / "52001.rep.download";
+    c.make(file);
+    const std::string before = ReadFile(file);
+    const auto type = std::filesystem::symlink_status(file).type();
+    const Failure failure =
+        FailureOf([&] { http_->GetToFile(Url("/tarn/gamereplays/game_52001_14_14.rep"), file); });
+    EXPECT_EQ(failure.kind, HttpError::Kind::LocalFile);
+    EXPECT_THAT(failure.message, HasSubstr("Cannot create file " + file.string()));
+    EXPECT_THAT(failure.message, HasSubstr(std::strerror(EEXIST)));
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
+    EXPECT_EQ(ReadFile(other), "another file");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "nothing"));
+    EXPECT_EQ(server_.RequestCount(sim::kReplayFilesPath), 0);
+    std::filesystem::remove(file);
+  }
+}
+
+TEST_F(CurlHttpTest, ADownloadTheDiskCannotHoldSaysWhyAndLeavesNoFile) {
+  const auto file = dir_ / "52001.rep";
+  const std::string url = Url("/tarn/gamereplays/game_52001_14_14.rep");
+  Failure failure;
+  {
+    const testing::FileSizeLimit limit(1000);  // the replay has over 2 KB
+    failure = FailureOf([&] { http_->GetToFile(url, file); });
+  }
+  EXPECT_EQ(failure.kind, HttpError::Kind::LocalFile);
+  EXPECT_EQ(failure.message,
+            "Cannot write file " + file.string() + " for " + url + ": " + std::strerror(EFBIG));
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(CurlHttpTest, FaultsAreRecognisableFailuresNamingTheUrl) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/atomic_file.h"
 #include "support/temp_dir.h"
 
 namespace tarn {
@@ -48,10 +49,12 @@ TEST(IniFileTest, ReadsAKeyTheWayWindowsDoes) {
   }
 }
 
-TEST(IniFileTest, AMissingFileOrAFolderGivesTheDefault) {
+TEST(IniFileTest, AMissingFileGivesTheDefaultAndAnythingElseThatIsNoFileIsRefused) {
   TempDir dir;
   EXPECT_EQ(ReadIniString(dir / "missing.ini", "misc", "key", "none"), "none");
-  EXPECT_EQ(ReadIniString(dir.Path(), "misc", "key", "none"), "none");
+  std::filesystem::create_symlink(dir / "missing.ini", dir / "link.ini");
+  EXPECT_EQ(ReadIniString(dir / "link.ini", "misc", "key", "none"), "none");
+  EXPECT_THROW(ReadIniString(dir.Path(), "misc", "key", "none"), FileReadError);
 }
 
 }  // namespace

@@ -59,6 +59,10 @@ TEST_F(WineRegistryTest, StringValuesAreUnescapedAndDrivePathsLeadIntoThePrefix)
       {R"("Tarn Frontlines"="")", ""},
       {R"("Tarn Frontlines"=dword:00000001)", ""},
       {R"("Tarn Frontlines"="C:\\broken)", ""},
+      // Windows reads a value up to its first NUL, however it is escaped.
+      {R"("Tarn Frontlines"="C:\\Tarn\0\\..\\..\\etc")", driveC + "/Tarn"},
+      {R"("Tarn Frontlines"="C:\\Tarn\x0000evil")", driveC + "/Tarn"},
+      {R"("Tarn Frontlines"="C:\\Tarn\000")", driveC + "/Tarn"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.valueLine);

@@ -69,5 +69,21 @@ TEST_F(WinePathsTest, DrivePathsLeadBackIntoThePrefix) {
   EXPECT_EQ(WindowsPathInWine(native, prefix.Path()), "D:\\r\\1.rep");
 }
 
+TEST_F(WinePathsTest, TwoDotsNeverClimbAboveTheDrivesRoot) {
+  const std::string driveC = prefix.Path().string() + "/drive_c";
+  const std::pair<const char*, std::string> cases[] = {
+      {"C:\\..\\..\\..\\etc", driveC + "/etc"},
+      {"C:/../../etc/passwd", driveC + "/etc/passwd"},
+      {"C:\\Games\\..\\..\\..\\Tarn", driveC + "/Tarn"},
+      {"C:\\Games\\.\\Tarn\\..\\Other\\", driveC + "/Games/Other/"},
+      {"C:\\..", driveC + "/"},
+      {"d:\\..\\..\\x", prefix.Path().string() + "/dosdevices/d:/x"},
+  };
+  for (const auto& [windowsPath, native] : cases) {
+    SCOPED_TRACE(windowsPath);
+    EXPECT_EQ(NativePathInWine(windowsPath, prefix.Path()), native);
+  }
+}
+
 }  // namespace
 }  // namespace tarn

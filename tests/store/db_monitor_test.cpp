@@ -9,6 +9,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "store/column_values.h"
 #include "store/store_tables.h"
 #include "store/table_file.h"
 #include "support/fakes.h"
@@ -165,12 +166,13 @@ TEST_F(DbMonitorTest, AMissingFileIsMadeAgainAndTheOthersAreKept) {
 TEST_F(DbMonitorTest, AnUnreadableFileIsReportedClosedAndNeverWritten) {
   Start();
   End();
-  WriteText(Db("globalsettings.cds"), "not a table");
+  fs::remove(Db("globalsettings.cds"));
+  ASSERT_EQ(::mkfifo(Db("globalsettings.cds").c_str(), 0644), 0);
   TFormDBMonitor& db = Start();
   const std::string path = fs::absolute(Db("globalsettings.cds")).string();
   ASSERT_EQ(dialogs_.errors.size(), 1u);
   EXPECT_THAT(dialogs_.errors[0], StartsWith("Cannot open file \"" + path + "\". "));
-  EXPECT_THAT(dialogs_.errors[0], HasSubstr("not valid JSON"));
+  EXPECT_THAT(dialogs_.errors[0], HasSubstr("not a regular file"));
 
   EXPECT_FALSE(db.GlobalSettings.Active());
   EXPECT_THROW(db.SetTimeZone(14, 0, 0), TableError);
@@ -180,45 +182,22 @@ TEST_F(DbMonitorTest, AnUnreadableFileIsReportedClosedAndNeverWritten) {
   game.game_id = 1;
   db.InsertCurrentGame(game);
   End();
-  EXPECT_EQ(ReadText(Db("globalsettings.cds")), "not a table");
+  EXPECT_EQ(Footprint(Db("globalsettings.cds")), "fifo");
   EXPECT_EQ(ReadTableFile(Db("currgames.cds"), "CurrentGames", CurrentGamesDefinition().columns)
                 .rows.size(),
             1u);
 }
 
-TEST_F(DbMonitorTest, AFileThatIsNoTableOfOursIsReportedClosedAndNeverWritten) {
+TEST_F(DbMonitorTest, AFileThatCannotBeReadIsReportedClosedAndNeverWritten) {
+  // Setting such a file aside could lose what it holds: the start ends instead.
   struct Case {
     const TableDefinition& definition;
     Table TFormDBMonitor::*table;
     std::function<void(const fs::path&)> make;
     std::string reason;
   };
-  const auto withoutIdColumn = [](const TableDefinition& definition) {
-    return [&definition](const fs::path& file) {
-      const std::vector<ColumnDef> columns = WithoutIdColumn(definition);
-      WriteText(file, TableFileText(definition.name, columns,
-                                    {std::vector<Value>(columns.size(), Value())}));
-    };
-  };
-  const auto missingId = [](const std::string& column) {
-    return "The file has no column `" + column + "`, which tells its rows apart.";
-  };
   const std::string notRegular = "The file is not a regular file.";
   const Case cases[] = {
-      {CurrentGamesDefinition(), &TFormDBMonitor::CurrentGames,
-       withoutIdColumn(CurrentGamesDefinition()), missingId("game_id")},
-      {PlayerGamesDefinition(), &TFormDBMonitor::PlayerGames,
-       withoutIdColumn(PlayerGamesDefinition()), missingId("game_id")},
-      {PlayersDefinition(), &TFormDBMonitor::Players, withoutIdColumn(PlayersDefinition()),
-       missingId("player_id")},
-      {TournamentsDefinition(), &TFormDBMonitor::Tournaments,
-       withoutIdColumn(TournamentsDefinition()), missingId("tournament_id")},
-      {MapsDefinition(), &TFormDBMonitor::Maps, withoutIdColumn(MapsDefinition()),
-       missingId("map_id")},
-      {UserSettingsDefinition(), &TFormDBMonitor::UserSettings,
-       withoutIdColumn(UserSettingsDefinition()), missingId("Name")},
-      {InterfaceSettingsDefinition(), &TFormDBMonitor::InterfaceSettings,
-       withoutIdColumn(InterfaceSettingsDefinition()), missingId("property_name")},
       // Opening a FIFO for reading waits for a writer: the start would never end.
       {CurrentGamesDefinition(), &TFormDBMonitor::CurrentGames,
        [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, notRegular},
@@ -268,6 +247,161 @@ TEST_F(DbMonitorTest, AFileThatIsNoTableOfOursIsReportedClosedAndNeverWritten) {
     End();
     EXPECT_EQ(Footprint(file), before);
     EXPECT_EQ(dialogs_.errors.size(), 1u);  // nothing failed at the end either
+  }
+}
+
+// Broken table files of each kind: what the file holds, why it is broken, and what the table runs
+// on afterwards (as the texts of its identifying column).
+struct BrokenFileCase {
+  std::string what;
+  const TableDefinition* definition;
+  std::string content;
+  std::string reason;
+  std::vector<std::string> runsOn;
+};
+
+// Players with the monitored player first, as a file that this program wrote would hold them,
+// then the given rows.
+std::string PlayersText(const std::string& moreRows) {
+  return R"({"table": "Players", "version": 1, "columns": [
+      {"name": "player_id", "type": "integer"}, {"name": "alies", "type": "text", "size": 60},
+      {"name": "current", "type": "boolean"}],
+    "rows": [[42, "alpha", true])" +
+         moreRows + "]}";
+}
+
+std::vector<std::string> MapIds() {
+  std::vector<std::string> ids;
+  for (const auto& row : MapsDefinition().delivered) ids.push_back(row[0].AsText());
+  return ids;
+}
+
+std::vector<BrokenFileCase> BrokenFileCases() {
+  std::vector<BrokenFileCase> cases = {
+      {"not JSON", &MapsDefinition(), "{\"table\": broken", "The file is not valid JSON", MapIds()},
+      {"the wrong shape", &MapsDefinition(), "[1, 2, 3]", "The file does not hold a table.",
+       MapIds()},
+      {"another table",
+       &PlayersDefinition(),
+       TableFileText("Maps", MapsDefinition().columns, {}),
+       "The file holds the table \"Maps\", not \"Players\".",
+       {}},
+      {"a row of the wrong length",
+       &PlayersDefinition(),
+       PlayersText(R"(, [43, "beta"])"),
+       "Row 2 does not hold one value for each of the 3 columns.",
+       {}},
+      {"a value of the wrong type",
+       &PlayersDefinition(),
+       PlayersText(R"(, [43, "beta", "yes"], [44, "gamma", false])"),
+       "Row 2, column `current`: \"yes\" is not true or false.",
+       {"42", "44"}},
+      {"a duplicate key",
+       &PlayersDefinition(),
+       PlayersText(R"(, [43, "beta", false], [42, "alpha again", false])"),
+       "Row 3: the `player_id` 42 is that of an earlier row.",
+       {"42", "43"}},
+  };
+  // Without the column that tells its rows apart, each table starts from its delivered content.
+  for (const TableDefinition* definition :
+       {&CurrentGamesDefinition(), &PlayerGamesDefinition(), &PlayersDefinition(),
+        &TournamentsDefinition(), &MapsDefinition(), &UserSettingsDefinition(),
+        &InterfaceSettingsDefinition()}) {
+    const std::vector<ColumnDef> columns = WithoutIdColumn(*definition);
+    std::vector<std::string> delivered;
+    const size_t id = static_cast<size_t>(FindColumn(definition->columns, definition->idColumn));
+    for (const auto& row : definition->delivered) delivered.push_back(row[id].AsText());
+    cases.push_back(
+        {"no column " + definition->idColumn, definition,
+         TableFileText(definition->name, columns, {std::vector<Value>(columns.size(), Value())}),
+         "The file has no column `" + definition->idColumn + "`, which tells its rows apart.",
+         delivered});
+  }
+  return cases;
+}
+
+Table& TableOf(TFormDBMonitor& db, const TableDefinition& definition) {
+  for (Table* table : {&db.Players, &db.Maps, &db.CurrentGames, &db.GlobalSettings,
+                       &db.InterfaceSettings, &db.UserSettings, &db.PlayerGames, &db.Tournaments}) {
+    if (table->Name() == definition.name) return *table;
+  }
+  throw std::logic_error("no table " + definition.name);
+}
+
+std::vector<std::string> IdsOf(const Table& table, const TableDefinition& definition) {
+  std::vector<std::string> ids;
+  const int id = FindColumn(table.Columns(), definition.idColumn);
+  for (const auto& row : table.Rows()) ids.push_back(row[static_cast<size_t>(id)].AsText());
+  return ids;
+}
+
+TEST_F(DbMonitorTest, ABrokenTableFileIsSetAsideOnceAndTheTableRunsOnWhatCanBeRead) {
+  for (const BrokenFileCase& c : BrokenFileCases()) {
+    SCOPED_TRACE(c.definition->fileName + ": " + c.what);
+    End();
+    fs::remove_all(Db(""));
+    Start();
+    End();
+    const fs::path file = fs::absolute(Db(c.definition->fileName));
+    WriteText(file, c.content);
+    // An earlier one is never overwritten: the copy takes the next free name.
+    WriteText(fs::path(file.string() + ".broken"), "set aside before");
+    dialogs_.errors.clear();
+
+    TFormDBMonitor& db = Start();
+    const fs::path copy = file.string() + ".broken-2";
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_THAT(dialogs_.errors[0], StartsWith("The file \"" + file.string() +
+                                               "\" did not hold a valid table: " + c.reason));
+    EXPECT_THAT(dialogs_.errors[0], HasSubstr("It is kept as \"" + copy.string() + "\""));
+    EXPECT_EQ(ReadText(copy), c.content);
+    EXPECT_EQ(ReadText(fs::path(file.string() + ".broken")), "set aside before");
+    Table& table = TableOf(db, *c.definition);
+    ASSERT_TRUE(table.Active());
+    EXPECT_EQ(IdsOf(table, *c.definition), c.runsOn);
+    EXPECT_EQ(db.GlobalSettings.RecordCount(), 1);  // the others load as usual
+    db.SetTimeZone(14, 0, 0);
+    End();
+
+    // The file now holds what the table ran on, and the next start tells nothing.
+    dialogs_.errors.clear();
+    TFormDBMonitor& again = Start();
+    EXPECT_THAT(dialogs_.errors, ::testing::IsEmpty());
+    EXPECT_EQ(IdsOf(TableOf(again, *c.definition), *c.definition), c.runsOn);
+    EXPECT_FALSE(fs::exists(file.string() + ".broken-3"));
+  }
+}
+
+TEST_F(DbMonitorTest, AReaderWithoutTheLockRunsABrokenTableInMemoryAndChangesNoFile) {
+  for (const BrokenFileCase& c : BrokenFileCases()) {
+    SCOPED_TRACE(c.definition->fileName + ": " + c.what);
+    End();
+    fs::remove_all(Db(""));
+    Start();
+    End();
+    const fs::path file = fs::absolute(Db(c.definition->fileName));
+    WriteText(file, c.content);
+    const std::string before = Footprint(file);
+    dialogs_.errors.clear();
+
+    auto db = std::make_unique<TFormDBMonitor>(dialogs_, clock_);
+    db->FormCreate(data_.Path(), LastSearch::Read, BrokenTableFiles::KeepAsTheyAre);
+    ASSERT_EQ(dialogs_.errors.size(), 1u);
+    EXPECT_THAT(dialogs_.errors[0],
+                StartsWith("Cannot open file \"" + file.string() + "\". " + c.reason));
+    Table& table = TableOf(*db, *c.definition);
+    ASSERT_TRUE(table.Active());
+    EXPECT_EQ(IdsOf(table, *c.definition), c.runsOn);
+    table.Append();
+    table.Post();
+    db.reset();
+    EXPECT_EQ(Footprint(file), before);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Db(""))) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names.size(), std::size(kFiles)) << ::testing::PrintToString(names);
+    EXPECT_EQ(dialogs_.errors.size(), 1u);
   }
 }
 

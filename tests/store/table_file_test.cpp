@@ -104,23 +104,8 @@ TEST(TableFileTest, BadContentIsRefusedWithTheReason) {
       {Header() + "[" + row + ", [1, \"pl\"]]}", "Row 2 does not hold one value for each of the 6"},
       {Header() + R"([[1, "pl", 0, true, null, "", 7]]})", "Row 1 does not hold one value"},
       {Header() + "[5]}", "Row 1 does not hold one value"},
-      {Header() + R"([[[1], "pl", 0, true, null, ""]]})",
-       "column `game_id`: a list or object is not a whole number"},
       {R"({"table": "Games", "version": 1, "rows": [], "columns": []})",
        "no \"columns\" before its \"rows\""},
-      {Header() + "[" + row + ", " + row + R"(, ["12", "pl", 0, true, null, ""]]})",
-       "Row 3, column `game_id`: \"12\" is not a whole number."},
-      {Header() + R"([[1.5, "pl", 0, true, null, ""]]})", "1.5 is not a whole number"},
-      {Header() + R"([[2147483648, "pl", 0, true, null, ""]]})",
-       "2147483648 is not a whole number from -2147483648 to 2147483647"},
-      {Header() + R"([[-2147483649, "pl", 0, true, null, ""]]})", "from -2147483648"},
-      {Header() + R"([[1, "pl", 32768, true, null, ""]]})",
-       "column `user_type`: 32768 is not a whole number from -32768 to 32767"},
-      {Header() + R"([[1, 5, 0, true, null, ""]]})", "column `own_side`: 5 is not a text"},
-      {Header() + R"([[1, "pl", 0, 1, null, ""]]})", "column `tourney`: 1 is not true or false"},
-      {Header() + R"([[1, "pl", 0, true, "2008-02-30 10:00:00.000", ""]]})",
-       "column `start_time`: \"2008-02-30 10:00:00.000\" is not a date and time"},
-      {Header() + R"([[1, "pl", 0, true, 39600.5, ""]]})", "column `start_time`: 39600.5"},
       {R"({"table": "Games", "version": 1, "columns": [
            {"name": "own_side", "type": "text", "size": 3}], "rows": [["pl"], ["pl"]]})",
        "The file has no column `game_id`, which tells its rows apart."},
@@ -138,12 +123,6 @@ TEST(TableFileTest, BadContentIsRefusedWithTheReason) {
       {R"({"table": "Games", "version": 1, "columns": [{"name": "game_id", "type": "integer"},
            {"name": "clan", "type": "text", "size": 0}], "rows": []})",
        "Column `clan` has the size 0, not a whole number from 1 to 2147483647."},
-      {R"({"table": "Games", "version": 1, "columns": [{"name": "game_id", "type": "integer"},
-           {"name": "rank", "type": "smallint"}], "rows": [[1, 2], [2, 40000]]})",
-       "Row 2, column `rank`: 40000 is not a whole number from -32768 to 32767."},
-      {R"({"table": "Games", "version": 1, "columns": [{"name": "game_id", "type": "integer"},
-           {"name": "joined", "type": "datetime"}], "rows": [[1, true]]})",
-       "Row 1, column `joined`: true is not a date and time."},
   };
   for (const auto& c : cases) {
     try {
@@ -153,6 +132,63 @@ TEST(TableFileTest, BadContentIsRefusedWithTheReason) {
       EXPECT_THAT(error.what(), HasSubstr(c.reason)) << c.text;
     }
   }
+}
+
+TEST(TableFileTest, ARowWithAValueOfTheWrongTypeIsLeftOutWithTheReason) {
+  struct Case {
+    std::string text;
+    std::string reason;
+  };
+  const std::string row = R"([1, "pl", 0, true, "2008-06-01 10:00:00.000", "x"])";
+  const Case cases[] = {
+      {Header() + R"([[[1], "pl", 0, true, null, ""]]})",
+       "column `game_id`: a list or object is not a whole number"},
+      {Header() + "[" + row +
+           R"(, [2, "pl", 0, true, null, ""], ["12", "pl", 0, true, null, ""]]})",
+       "Row 3, column `game_id`: \"12\" is not a whole number."},
+      {Header() + R"([[1.5, "pl", 0, true, null, ""]]})", "1.5 is not a whole number"},
+      {Header() + R"([[2147483648, "pl", 0, true, null, ""]]})",
+       "2147483648 is not a whole number from -2147483648 to 2147483647"},
+      {Header() + R"([[-2147483649, "pl", 0, true, null, ""]]})", "from -2147483648"},
+      {Header() + R"([[1, "pl", 32768, true, null, ""]]})",
+       "column `user_type`: 32768 is not a whole number from -32768 to 32767"},
+      {Header() + R"([[1, 5, 0, true, null, ""]]})", "column `own_side`: 5 is not a text"},
+      {Header() + R"([[1, "pl", 0, 1, null, ""]]})", "column `tourney`: 1 is not true or false"},
+      {Header() + R"([[1, "pl", 0, true, "2008-02-30 10:00:00.000", ""]]})",
+       "column `start_time`: \"2008-02-30 10:00:00.000\" is not a date and time"},
+      {Header() + R"([[1, "pl", 0, true, 39600.5, ""]]})", "column `start_time`: 39600.5"},
+      {R"({"table": "Games", "version": 1, "columns": [{"name": "game_id", "type": "integer"},
+           {"name": "rank", "type": "smallint"}], "rows": [[1, 2], [2, 40000]]})",
+       "Row 2, column `rank`: 40000 is not a whole number from -32768 to 32767."},
+      {R"({"table": "Games", "version": 1, "columns": [{"name": "game_id", "type": "integer"},
+           {"name": "joined", "type": "datetime"}], "rows": [[1, true]]})",
+       "Row 1, column `joined`: true is not a date and time."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TableFileContent content = ParseTableFileText(c.text, "Games", kColumns, "game_id");
+    ASSERT_EQ(content.leftOut.size(), 1u);
+    EXPECT_THAT(content.leftOut[0], HasSubstr(c.reason));
+    // The rows ahead of the bad one load.
+    for (size_t i = 0; i < content.rows.size(); ++i)
+      EXPECT_EQ(content.rows[i].front(), Value(static_cast<int64_t>(i + 1)));
+  }
+}
+
+TEST(TableFileTest, OnlyTheRowsThatCannotBeReadAreLeftOutAndTheRestLoadInOrder) {
+  const TableFileContent content = ParseTableFileText(
+      Header() + R"([[1, "pl", 0, true, null, "a"], [2, "pl", "x", true, null, "b"],
+                     [3, "fnu", 1, false, null, "c"], [1, "pl", 2, true, null, "again"],
+                     [null, "pl", 0, true, null, "d"], [null, "pl", 0, true, null, "e"],
+                     [4, "pl", 0, "no", null, "f"], [5, "pl", 0, true, null, "g"]]})",
+      "Games", kColumns, "game_id");
+  std::vector<std::string> names;
+  for (const auto& kept : content.rows) names.push_back(kept.back().AsText());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "c", "d", "e", "g"}));
+  EXPECT_EQ(content.leftOut,
+            (std::vector<std::string>{"Row 2, column `user_type`: \"x\" is not a whole number.",
+                                      "Row 4: the `game_id` 1 is that of an earlier row.",
+                                      "Row 7, column `tourney`: \"no\" is not true or false."}));
 }
 
 TEST(TableFileTest, ReadErrorsNameTheFile) {
