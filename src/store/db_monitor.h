@@ -28,6 +28,10 @@ enum class MergeResult {
 // table changes, which spares every start the reading of a long history.
 enum class LastSearch { Read, Skip };
 
+// Whether a run may change the data folder. One that only looks makes no folder or file, and
+// never writes a table: what it is missing it shows from the delivered content, in memory.
+enum class TableAccess { ReadWrite, ReadOnly };
+
 // The store holder: the eight tables of the program, their files and the record operations
 // that write server records into them.
 class TFormDBMonitor {
@@ -39,7 +43,8 @@ class TFormDBMonitor {
   // delivered content first. A file that cannot be read is reported through Dialogs::ShowError
   // with "Cannot open file \"<path>\". <reason>"; that table stays closed for the run and is never
   // written; the other tables load normally.
-  void FormCreate(const std::filesystem::path& dataDir, LastSearch lastSearch = LastSearch::Read);
+  void FormCreate(const std::filesystem::path& dataDir, LastSearch lastSearch = LastSearch::Read,
+                  TableAccess access = TableAccess::ReadWrite);
 
   // Writes every table that changed since it was loaded or last saved (atomically).
   // Throws with a clear message when a file cannot be written; the old file stays intact.
@@ -81,7 +86,9 @@ class TFormDBMonitor {
     std::filesystem::path file;
   };
 
-  void LoadTable(StoredTable& stored, const std::filesystem::path& dbDir, bool read);
+  void LoadTable(StoredTable& stored, const std::filesystem::path& dbDir, bool read,
+                 TableAccess access);
+  void FillMissingOwnDeadlines();
   void InsertGame(Table& games, const TS_CURRGAME& game);
   void UpdateGame(Table& games, const TS_CURRGAME& game);
   MergeResult MergeGame(Table& games, const TS_CURRGAME& game);
