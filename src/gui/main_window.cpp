@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTableView>
 
+#include "app/waiting_moves.h"
 #include "gui/desktop.h"
 #include "gui/interface_colors.h"
 #include "gui/pictures.h"
@@ -221,11 +222,23 @@ void TForm1::Timer1Timer() {
 
 void TForm1::UpdateStatusLine() {
   const CheckOutcome& last = monitor_.LastCheck();
-  StatusText->setText(QString::fromStdString(StatusLineText(last, nextCheck_, timeFormat_)));
+  StatusText->setText(QString::fromStdString(StatusLineText(last, nextCheck_, timeFormat_) +
+                                             ShowWaitingMoves(last)));
   StatusText->setToolTip(QString::fromStdString(last.text));
 }
 
-void TForm1::Deletecurrentgames1Click() { monitor_.DeleteCurrentGames(); }
+std::string TForm1::ShowWaitingMoves(const CheckOutcome& last) {
+  const std::string sentence = WaitingMoves(db_.CurrentGames).Sentence(clock_.Now());
+  tray_.SetWaitingLine(sentence);
+  const bool outage = last.result == CheckOutcome::Result::Unreachable ||
+                      last.result == CheckOutcome::Result::Failed;
+  return outage ? std::string() : " " + sentence + ".";
+}
+
+void TForm1::Deletecurrentgames1Click() {
+  monitor_.DeleteCurrentGames();
+  UpdateStatusLine();
+}
 
 void TForm1::Loadcurrentgames1Click() {
   monitor_.LoadCurrentGames();
