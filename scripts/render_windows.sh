@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders the main window on the demo's data, the notification window, the settings, player and
-# about windows and the table browser showing the Maps table to PNG files under a virtual X server:
+# Renders the main window on the demo's data (once more scrolled to the grid's "Time left"), the
+# notification window, the settings, player and about windows and the table browser showing the
+# Maps table to PNG files under a virtual X server:
 # render_windows.sh [OUT_DIR] [BUILD_DIR] (OUT_DIR: BUILD_DIR/render).
 # Exits 0 with a note when no X server can be started, so CI can always run it.
 set -euo pipefail
@@ -35,6 +36,12 @@ inside() {
   sleep 3  # the first check loads the games and the notification fades in
   import -window root "$out/desktop.png"
   import -window "$window" "$out/main_window.png"
+  # The grid's last column, "Time left": a click on the first game, then End, which goes to the
+  # row's last column and scrolls it into view.
+  xdotool mousemove --window "$window" 150 125 click 1
+  xdotool key End
+  sleep 1
+  import -window "$window" "$out/main_window_time_left.png"
   # The notification window sits at the bottom-right corner, 300 x 100.
   convert "$out/desktop.png" -gravity SouthEast -crop 300x100+0+0 +repage "$out/alert_window.png"
   # "Monitor" -> "Settings" by its shortcut: the window opens on its first page.
@@ -92,5 +99,6 @@ fi
 mkdir -p "$out"
 RENDER_INSIDE=1 RENDER_OUT="$out" RENDER_BUILD="$build" \
   xvfb-run -a -s "-screen 0 1920x1080x24" "$0"
-echo "render_windows: $out/main_window.png, $out/alert_window.png, $out/desktop.png," \
+echo "render_windows: $out/main_window.png, $out/main_window_time_left.png," \
+  "$out/alert_window.png, $out/desktop.png," \
   "$out/settings_window.png, $out/player_window.png, $out/about_window.png, $out/table_browser.png"

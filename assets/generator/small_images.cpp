@@ -205,6 +205,11 @@ std::vector<Drawing> SmallImages() {
       },
       // 14: running (game status 1)
       [](QPainter& p) { Clock(p); },
+      // 15: the player's move awaits him: a go mark on a gold disc
+      [](QPainter& p) {
+        FillOutlined(p, Disc({8, 8}, 6.8), Shaded(1.2, 14.8, ink::kGoldLight, ink::kGold));
+        FillOutlined(p, Polygon({{6.2, 4.6}, {11.8, 8}, {6.2, 11.4}}), ink::kOutline, 0);
+      },
   };
 }
 

@@ -130,14 +130,17 @@ int Status(CommandRun& run) {
     out.Line("No current games.");
     return 0;
   }
-  static constexpr size_t kWidths[] = {8, 18, 20, 4, 19, 22, 18, 0};
-  const std::string headers[] = {"Game",         "Map",
-                                 "Competitor",   "Side",
-                                 "My turn date", "Competitor's turn date",
-                                 "Your time",    "Competitor's time"};
-  auto printRow = [&out](const std::string(&cells)[8]) {
+  static constexpr size_t kColumns = 10;
+  static constexpr size_t kWidths[kColumns] = {8, 18, 20, 4, 19, 22, 18, 18, 12, 0};
+  // The last column, without a title, marks the games that await the player's move.
+  const std::string headers[kColumns] = {"Game",         "Map",
+                                         "Competitor",   "Side",
+                                         "My turn date", "Competitor's turn date",
+                                         "Your time",    "Competitor's time",
+                                         "Time left",    ""};
+  auto printRow = [&out](const std::string(&cells)[kColumns]) {
     std::string line;
-    for (size_t i = 0; i < 8; ++i) line += Cell(cells[i], kWidths[i]);
+    for (size_t i = 0; i < kColumns; ++i) line += Cell(cells[i], kWidths[i]);
     line.erase(line.find_last_not_of(' ') + 1);
     out.Line(line);
   };
@@ -146,10 +149,14 @@ int Status(CommandRun& run) {
   const std::unique_ptr<Cursor> rows = games.CreateCursor();
   for (rows->First(); !rows->Eof(); rows->Next()) {
     const RemainingTimeTexts times = RemainingTimes(now, CurrentGameClock(*rows), kTimeFormat);
+    const Value deadline = rows->Field("own_deadline");
+    const bool yourMove = rows->Field("new_turn").AsBool();
     printRow({rows->Field("game_id").AsText(), rows->Field("map_name").AsText(),
               rows->Field("competitor_name").AsText(), rows->Field("own_side").AsText(),
               DateText(rows->Field("own_turn_date")), DateText(rows->Field("competitor_turn_date")),
-              times.yourTime, times.competitorTime});
+              times.yourTime, times.competitorTime,
+              deadline.IsNull() ? "" : CompactTimeLeft(now, deadline.AsDateTime()),
+              yourMove ? "Your move" : ""});
   }
   return 0;
 }
@@ -359,6 +366,12 @@ int ExitStatus(int status, const Console& console) {
   return console.interrupted ? kInterruptedStatus : status;
 }
 
+// A command that only shows what is stored leaves the data folder unlocked and unchanged, so it
+// works beside a running monitor. The demo fills its fresh folder first, so it writes.
+bool OnlyLooks(const CommandLine& cl) {
+  return !cl.demo && (cl.command == "status" || (cl.command == "player" && !cl.alias));
+}
+
 int RunCommand(CommandRun& run) {
   const CommandInfo& command = *FindCommand(run.cl.command);
   if (command.startUp) run.monitor.PrepareStartup();
@@ -447,7 +460,7 @@ int RunCommandLine(const CommandLine& cl, const Console& console) {
   ConsoleDialogs dialogs(console.err);
   try {
     // Ctrl+C breaks off a request under way instead of waiting for the server.
-    MonitorSession session({cl.dataDir, cl.server, cl.demo}, console.environment,
+    MonitorSession session({cl.dataDir, cl.server, cl.demo, OnlyLooks(cl)}, console.environment,
                            console.executablePath.parent_path(), dialogs, &console.interrupted);
     if (!session.LoadTables()) {
       ConsoleOutput(console.err).Lines(kRepairTableAdvice);

@@ -47,7 +47,7 @@ MonitorSession::MonitorSession(const SessionOptions& options, const Environment&
       environment_(environment, DemoVariables(demo_)),
       dataDir_(ResolveDataDir(DataDirOption(options, demo_), environment_, executableDir)),
       demoFolder_(demo_ && !options.dataDir),
-      lock_(dataDir_),
+      lock_(options.readOnly ? nullptr : std::make_unique<DataDirLock>(dataDir_)),
       host_(ResolveServerHost(demo_ ? std::optional(demo_->Host()) : options.server, environment_)),
       dialogs_(dialogs),
       db_(dialogs, clock_),
@@ -58,7 +58,7 @@ MonitorSession::MonitorSession(const SessionOptions& options, const Environment&
 MonitorSession::~MonitorSession() = default;
 
 bool MonitorSession::LoadTables(LastSearch lastSearch) {
-  db_.FormCreate(dataDir_, lastSearch);
+  db_.FormCreate(dataDir_, lastSearch, lock_ ? TableAccess::ReadWrite : TableAccess::ReadOnly);
   if (!EveryTableOpen(db_)) return false;
   if (demoFolder_) {
     db_.GlobalSettings.Edit();

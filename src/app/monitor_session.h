@@ -25,6 +25,9 @@ struct SessionOptions {
   std::optional<std::string> dataDir;
   std::optional<std::string> server;
   bool demo = false;
+  // Only looks at the tables: the data folder is neither locked nor changed, so this works beside
+  // a running monitor and on a folder it may not write.
+  bool readOnly = false;
 };
 
 // Said after a table file that could not be opened, when the program refuses to run without it.
@@ -33,7 +36,8 @@ inline constexpr const char* kRepairTableAdvice =
 
 // Everything one run of the program works with, the command line's and the window's alike: the
 // demo's own server and user profile when asked for, the data folder (locked while the session
-// lives), the game server, the store holder and the platform pieces the monitor reaches.
+// lives, unless it only looks), the game server, the store holder and the platform pieces the
+// monitor reaches.
 class MonitorSession {
  public:
   // Throws with a clear message when the data folder cannot be found or is in use. While *cancel
@@ -66,8 +70,8 @@ class MonitorSession {
   std::unique_ptr<DemoServer> demo_;
   OverlayEnvironment environment_;
   std::filesystem::path dataDir_;
-  bool demoFolder_;  // the data folder is the demo's own fresh one
-  DataDirLock lock_;
+  bool demoFolder_;                    // the data folder is the demo's own fresh one
+  std::unique_ptr<DataDirLock> lock_;  // none while the session only looks
   std::string host_;
   Dialogs& dialogs_;
   SystemClock clock_;

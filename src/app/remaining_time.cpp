@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "store/table.h"
-
 namespace tarn {
 namespace {
 
@@ -74,16 +72,17 @@ RemainingTimeTexts RemainingTimes(DateTime now, const GameClock& game,
           RunningText(now, game.ownTurnDate, game.turnLimit, longTimeFormat)};
 }
 
-GameClock CurrentGameClock(const Cursor& games) {
-  GameClock game;
-  game.chessClock = games.Field("chess_clock").AsBool();
-  game.newTurn = games.Field("new_turn").AsBool();
-  game.turnLimit = static_cast<int>(games.Field("turn_limit").AsInt());
-  game.ownTurnDate = games.Field("own_turn_date").AsDateTime();
-  game.competitorTurnDate = games.Field("competitor_turn_date").AsDateTime();
-  game.activeDeadline = games.Field("active_deadline").AsDateTime();
-  game.passiveRemainingTime = games.Field("passive_remaining_time").AsInt();
-  return game;
+std::string CompactTimeLeft(DateTime now, DateTime deadline) {
+  const int64_t leftMs = deadline.TotalMilliseconds() - now.TotalMilliseconds();
+  if (leftMs <= 0) return std::string(kTimeExpired);
+  constexpr int64_t kMsPerHour = kMsPerDay / 24;
+  constexpr int64_t kMsPerMinute = kMsPerHour / 60;
+  const int64_t days = leftMs / kMsPerDay;
+  const int64_t hours = leftMs % kMsPerDay / kMsPerHour;
+  const int64_t minutes = leftMs % kMsPerHour / kMsPerMinute;
+  if (days > 0) return std::to_string(days) + " d " + std::to_string(hours) + " h";
+  if (hours > 0) return std::to_string(hours) + " h " + std::to_string(minutes) + " min";
+  return std::to_string(minutes) + " min";
 }
 
 }  // namespace tarn

@@ -4,6 +4,7 @@
 #include <QShowEvent>
 #include <vector>
 
+#include "app/remaining_time.h"
 #include "gui/table_grid.h"
 #include "platform/clock.h"
 #include "store/db_monitor.h"
@@ -49,6 +50,7 @@ std::vector<GridColumn> CurrentGamesColumns() {
       hidden,                                                // passive_remaining_time
       shown(CurrentGamesPage::tr("Freeze hours")),           // freeze_time
       {QString(), true},                                     // mentor_game keeps its name
+      shown(CurrentGamesPage::tr("Time left")),              // own_deadline
   };
 }
 
@@ -89,6 +91,55 @@ class CurrentGamesCells : public GridCellDelegate {
   int ownSide_;
 };
 
+// The deadline column tells the time left rather than the moment; a game that awaits the
+// player's move carries a picture there, and every cell of its grey row tells what grey means.
+class TimeLeftCells {
+ public:
+  TimeLeftCells(const TableModel& model, const Cursor& games, const Clock& clock,
+                DateFormats formats, std::function<QPixmap(int, qreal)> smallImage,
+                const QWidget& grid)
+      : model_(model),
+        clock_(clock),
+        formats_(std::move(formats)),
+        smallImage_(std::move(smallImage)),
+        grid_(grid),
+        newTurn_(games.FieldIndex("new_turn")),
+        deadline_(games.FieldIndex("own_deadline")) {}
+
+  int Column() const { return deadline_; }
+
+  std::optional<QString> Text(int column, const Value& value) const {
+    if (column != deadline_) return std::nullopt;
+    if (value.IsNull()) return QString();
+    return QString::fromStdString(CompactTimeLeft(clock_.Now(), value.AsDateTime()));
+  }
+
+  QVariant Role(int row, int column, int role) const {
+    if (!model_.CellValue(row, newTurn_).AsBool()) return {};
+    if (role == Qt::ToolTipRole) {
+      const Value deadline = model_.CellValue(row, deadline_);
+      if (column != deadline_ || deadline.IsNull()) {
+        return CurrentGamesPage::tr("This game awaits your move");
+      }
+      return CurrentGamesPage::tr("Your move: your time runs out at %1")
+          .arg(DateTimeText(deadline.AsDateTime(), formats_));
+    }
+    if (role == Qt::DecorationRole && column == deadline_ && smallImage_) {
+      return smallImage_(kYourMoveImage, grid_.devicePixelRatioF());
+    }
+    return {};
+  }
+
+ private:
+  const TableModel& model_;
+  const Clock& clock_;
+  DateFormats formats_;
+  std::function<QPixmap(int, qreal)> smallImage_;
+  const QWidget& grid_;
+  int newTurn_;
+  int deadline_;
+};
+
 QString PathText(const std::filesystem::path& path) {
   return QString::fromStdU16String(path.u16string());
 }
@@ -111,6 +162,14 @@ CurrentGamesPage::CurrentGamesPage(CurrentGamesServices services, QWidget* paren
   model_->SetGridColumns(CurrentGamesColumns());
   TableGrid* grid = ui_->DBGridCurrGames;
   grid->setItemDelegate(new CurrentGamesCells(*model_, games, s_.pictures.smallImage, grid));
+  // Held by the model's functions, so that it lives as long as the model may ask.
+  const auto timeLeft = std::make_shared<const TimeLeftCells>(*model_, games, s_.clock, s_.formats,
+                                                              s_.pictures.smallImage, *grid);
+  timeLeftColumn_ = timeLeft->Column();
+  model_->SetCellTexts(
+      [timeLeft](int column, const Value& value) { return timeLeft->Text(column, value); });
+  model_->SetCellRoles(
+      [timeLeft](int row, int column, int role) { return timeLeft->Role(row, column, role); });
   grid->setModel(model_);
 
   detailsTimer_.setSingleShot(true);
@@ -155,6 +214,10 @@ void CurrentGamesPage::RefreshRemainingTimes() {
   const RemainingTimeTexts times = details_.RemainingTimesAt(s_.clock.Now(), s_.formats.clockTime);
   ui_->LabelRemainTime->setText(QString::fromStdString(times.yourTime));
   ui_->LabelCompRemTime->setText(QString::fromStdString(times.competitorTime));
+  // The cells ask the clock as they are drawn: drawing the column again brings it up to date.
+  QTableView* grid = ui_->DBGridCurrGames;
+  grid->viewport()->update(QRect(grid->columnViewportPosition(timeLeftColumn_), 0,
+                                 grid->columnWidth(timeLeftColumn_), grid->viewport()->height()));
 }
 
 void CurrentGamesPage::showEvent(QShowEvent* event) {

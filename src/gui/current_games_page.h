@@ -46,8 +46,8 @@ struct CurrentGamesServices {
 // The "General" page of the main window (`TabGeneral`): the monitored player's current games in
 // the grid `DBGridCurrGames`, bound to CurrentGames and following every change of it, and under
 // the grid the details of the selected game. Selecting a row moves the CurrentGames cursor; the
-// cursor moving moves the selection. Both remaining times run every second while the page is
-// shown.
+// cursor moving moves the selection. Both remaining times and the grid's "Time left" run every
+// second while the page is shown.
 class CurrentGamesPage : public QWidget {
   Q_OBJECT
 
@@ -80,6 +80,7 @@ class CurrentGamesPage : public QWidget {
   CurrentGamesServices s_;
   std::unique_ptr<Ui::CurrentGamesPage> ui_;
   TableModel* model_ = nullptr;
+  int timeLeftColumn_ = -1;
   CurrentGameDetailsReader reader_;
   CurrentGameDetails details_;
   QTimer clockTimer_;

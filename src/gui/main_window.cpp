@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "app/request_progress.h"
+#include "app/waiting_moves.h"
 #include "gui/desktop.h"
 #include "gui/interface_colors.h"
 #include "gui/pictures.h"
@@ -293,7 +294,8 @@ void TForm1::EnableServerCommands(bool enabled) {
 
 void TForm1::UpdateStatusLine() {
   const CheckOutcome& last = monitor_.LastCheck();
-  std::string text = StatusLineText(last, nextCheck_, timeFormat_);
+  // What is being fetched stands first while it lasts; then the last check and the waiting moves.
+  std::string text = StatusLineText(last, nextCheck_, timeFormat_) + ShowWaitingMoves(last);
   if (runner_ && runner_->InFlight()) {
     text = RequestProgressText(runner_->Description(), progress_ ? progress_->received.load() : 0,
                                progress_ ? progress_->total.load() : -1);
@@ -302,7 +304,18 @@ void TForm1::UpdateStatusLine() {
   StatusText->setToolTip(QString::fromStdString(last.text));
 }
 
-void TForm1::Deletecurrentgames1Click() { monitor_.DeleteCurrentGames(); }
+std::string TForm1::ShowWaitingMoves(const CheckOutcome& last) {
+  const std::string sentence = WaitingMoves(db_.CurrentGames).Sentence(clock_.Now());
+  tray_.SetWaitingLine(sentence);
+  const bool outage = last.result == CheckOutcome::Result::Unreachable ||
+                      last.result == CheckOutcome::Result::Failed;
+  return outage ? std::string() : " " + sentence + ".";
+}
+
+void TForm1::Deletecurrentgames1Click() {
+  monitor_.DeleteCurrentGames();
+  UpdateStatusLine();
+}
 
 void TForm1::Loadcurrentgames1Click() {
   monitor_.LoadCurrentGames([this](bool) { UpdateStatusLine(); });

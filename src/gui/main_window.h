@@ -120,6 +120,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   void ScheduleTick(int milliseconds);
   void ChangeImageTray(const std::string& iconFile) override;
   void CaptionChanged(const std::string& caption) override;
+  // Puts the games that await the player's move on the tray's tip, and answers the sentence for
+  // the status line after its check text: none while a server outage is told.
+  std::string ShowWaitingMoves(const CheckOutcome& last);
   void FormClose();
   void StoreFormPosition();
   void FillMapFilter();

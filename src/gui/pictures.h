@@ -20,11 +20,13 @@ namespace tarn {
 //   tool bar: 2 "Delete current games", 3 "Load current games", 4 "Update players",
 //   5 "Run TARN", 6 "Open Replay", 7 "Download Selected Replay", 8 "Run Selected Replay";
 //   game results: 9 lost (status 4), 10 won (2), 11 lost (5), 12 drawn (3), 13 lost (6),
-//   14 running (1).
+//   14 running (1);
+//   15 a game that awaits the player's move.
 inline constexpr int kSmallImageSize = 16;
+inline constexpr int kYourMoveImage = 15;
 // The emblem of a game side ("pl" or "fnu") in ImageList2; -1 for a text that names no side.
 int SideEmblem(std::string_view side);
-inline constexpr int kSmallImageCount = 15;
+inline constexpr int kSmallImageCount = 16;
 QPixmap SmallImage(int index, qreal devicePixelRatio = 1);
 // The same picture at both sizes, for tool-bar actions and menus (show them at 16 x 16: a tool
 // bar's own icon size would enlarge them); null outside the list.

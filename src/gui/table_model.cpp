@@ -184,7 +184,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
       if (!IsNumber(column.type)) return {};
       return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
     default:
-      return {};
+      return cellRoles_ ? cellRoles_(index.row(), index.column(), role) : QVariant();
   }
 }
 

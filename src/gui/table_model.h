@@ -64,6 +64,10 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   // where a picture stands); answers nothing for a cell written as its value.
   using CellTexts = std::function<std::optional<QString>(int column, const Value& value)>;
   void SetCellTexts(CellTexts texts) { cellTexts_ = std::move(texts); }
+  // The roles the model does not answer itself (a tooltip, a picture beside the text), for some
+  // cells; an empty QVariant for the others.
+  using CellRoles = std::function<QVariant(int row, int column, int role)>;
+  void SetCellRoles(CellRoles roles) { cellRoles_ = std::move(roles); }
   const ColumnDef& Column(int column) const;
   // A text as wide as the column's values need to be shown whole.
   QString DisplaySample(int column) const;
@@ -137,6 +141,7 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   DateFormats formats_;
   std::vector<GridColumn> gridColumns_;
   CellTexts cellTexts_;
+  CellRoles cellRoles_;
   Editing editing_ = Editing::None;
   int rows_ = 0;  // the cursor's rows, without the row being inserted
   bool inserting_ = false;

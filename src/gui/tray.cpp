@@ -29,8 +29,17 @@ void Tray::ChangeImage(const std::string& fileName, const std::string& caption) 
 
 void Tray::Remove() { icon_.hide(); }
 
+void Tray::SetWaitingLine(const std::string& line) {
+  waitingLine_ = line;
+  SetTip(caption_);
+}
+
 void Tray::SetTip(const std::string& caption) {
-  icon_.setToolTip(QString::fromStdString(CutToCodePoints(caption, kTipLength)));
+  caption_ = caption;
+  std::string tip = CutToCodePoints(caption, kTipLength);
+  if (!waitingLine_.empty()) tip += "\n" + waitingLine_;
+  if constexpr (kPlatformTipLength > 0) tip = CutToCodePoints(tip, kPlatformTipLength);
+  icon_.setToolTip(QString::fromStdString(tip));
 }
 
 }  // namespace tarn

@@ -11,12 +11,19 @@ namespace tarn {
 class Desktop;
 
 // The program's icon in the desktop's tray, from start to exit: its picture, its tip (the main
-// window's caption of the moment it was last set, cut to 63 characters) and its menu.
+// window's caption of the moment it was last set, cut to 63 characters, and under it a line of
+// the games that await the player's move) and its menu.
 class Tray : public QObject {
   Q_OBJECT
 
  public:
   static constexpr int kTipLength = 63;
+  // What the platform shows of a tip at most, in characters; 0 when it shows all.
+#ifdef Q_OS_WIN
+  static constexpr int kPlatformTipLength = 127;
+#else
+  static constexpr int kPlatformTipLength = 0;
+#endif
 
   explicit Tray(const Desktop& desktop, QObject* parent = nullptr);
 
@@ -26,6 +33,8 @@ class Tray : public QObject {
   // loaded; the icon then stays as it was.
   void ChangeImage(const std::string& fileName, const std::string& caption);
   void Remove();
+  // The tip's second line; empty leaves the caption alone.
+  void SetWaitingLine(const std::string& line);
 
   // The file of the picture shown; empty while the program's own picture is shown.
   const std::string& ImageFile() const { return imageFile_; }
@@ -41,6 +50,8 @@ class Tray : public QObject {
   const Desktop& desktop_;
   QSystemTrayIcon icon_;
   std::string imageFile_;
+  std::string caption_;
+  std::string waitingLine_;
 };
 
 }  // namespace tarn

@@ -6,11 +6,13 @@
 #include <limits>
 #include <system_error>
 
+#include "base/game_clock.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "store/column_values.h"
+#include "store/current_game_clock.h"
 #include "store/store_tables.h"
 #include "store/table_file.h"
 
@@ -27,12 +29,12 @@ constexpr std::string_view kNewGameColumns[] = {
     "revenue_turns", "unit_set",      "chess_clock",          "rating_game",
     "tourney",       "new_turn",      "tournament_id",        "tournament_name",
     "date_create",   "date_update",   "active_deadline",      "passive_remaining_time",
-    "freeze_time"};
+    "freeze_time",   "own_deadline"};
 
 // Runs the assignments of a row that is being appended or edited and posts it; when an
 // assignment fails the row is given up, so no half-written row is left behind.
 template <typename Assign>
-void WriteRow(Table& table, Assign assign) {
+void WriteRow(Cursor& table, Assign assign) {
   try {
     assign();
     table.Post();
@@ -40,6 +42,12 @@ void WriteRow(Table& table, Assign assign) {
     if (table.Active() && table.State() != EditState::Browse) table.Cancel();
     throw;
   }
+}
+
+// When the player's time for his move runs out; empty while it is not his move.
+Value OwnDeadlineValue(const TS_CURRGAME& game) {
+  const std::optional<DateTime> deadline = OwnDeadline(ClockOf(game));
+  return deadline ? Value(*deadline) : Value();
 }
 
 // A code the server sends as text, for a small-integer column: empty when it is not a whole
@@ -114,46 +122,67 @@ TFormDBMonitor::~TFormDBMonitor() {
 }
 
 void TFormDBMonitor::FormCreate(const std::filesystem::path& dataDir, LastSearch lastSearch,
-                                BrokenTableFiles brokenFiles) {
+                                TableAccess access) {
   const std::filesystem::path dbDir = std::filesystem::absolute(dataDir) / "db";
-  std::error_code ignored;  // a folder that cannot be made shows in each table's error
-  std::filesystem::create_directories(dbDir, ignored);
+  if (access == TableAccess::ReadWrite) {
+    std::error_code ignored;  // a folder that cannot be made shows in each table's error
+    std::filesystem::create_directories(dbDir, ignored);
+  }
   for (StoredTable& stored : tables_) {
     LoadTable(stored, dbDir, stored.table != &PlayerGames || lastSearch == LastSearch::Read,
-              brokenFiles);
+              access);
+  }
+  FillMissingOwnDeadlines();
+}
+
+// A file written before the deadline was kept holds none; it follows from each game's clock, so
+// that a waiting game shows its time left before its next move.
+void TFormDBMonitor::FillMissingOwnDeadlines() {
+  if (!CurrentGames.Active()) return;
+  const std::unique_ptr<Cursor> games = CurrentGames.CreateCursor();
+  for (games->First(); !games->Eof(); games->Next()) {
+    if (!games->Field("own_deadline").IsNull()) continue;
+    const std::optional<DateTime> deadline = OwnDeadline(CurrentGameClock(*games));
+    if (!deadline) continue;
+    games->Edit();
+    WriteRow(*games, [&] { games->SetField("own_deadline", *deadline); });
   }
 }
 
 void TFormDBMonitor::LoadTable(StoredTable& stored, const std::filesystem::path& dbDir, bool read,
-                               BrokenTableFiles brokenFiles) {
+                               TableAccess access) {
   const TableDefinition& definition = *stored.definition;
   const std::filesystem::path file = dbDir / definition.fileName;
   stored.file.clear();
   stored.table->Close();
   try {
     std::error_code error;
-    if (!std::filesystem::exists(file, error) && !error) {
-      WriteTableFile(file, definition.name, definition.columns, definition.delivered);
+    const bool missing = !std::filesystem::exists(file, error) && !error;
+    if (missing && access == TableAccess::ReadOnly) {
+      stored.table->Load(definition.delivered);
+      return;
     }
+    if (missing) WriteTableFile(file, definition.name, definition.columns, definition.delivered);
     if (!read) {
       stored.table->Load({});
-      stored.file = file;
+      if (access == TableAccess::ReadWrite) stored.file = file;
       return;
     }
     TableFileContent content;
     try {
       content = ReadTableFile(file, definition.name, definition.columns, definition.idColumn);
     } catch (const TableContentError& broken) {
-      LoadBroken(stored, file, {{}, definition.delivered, {}}, broken.reason(), brokenFiles);
+      LoadBroken(stored, file, {{}, definition.delivered, {}}, broken.reason(), access);
       return;
     }
     if (!content.leftOut.empty()) {
       const std::string reason = content.leftOut.front();
-      LoadBroken(stored, file, std::move(content), reason, brokenFiles);
+      LoadBroken(stored, file, std::move(content), reason, access);
       return;
     }
     stored.table->Load(std::move(content.rows), std::move(content.foreignColumns));
-    stored.file = file;
+    // A table without its file is never written.
+    if (access == TableAccess::ReadWrite) stored.file = file;
   } catch (const TableFileError& error) {
     stored.table->Close();
     dialogs_.ShowError(error.what());
@@ -162,14 +191,14 @@ void TFormDBMonitor::LoadTable(StoredTable& stored, const std::filesystem::path&
 
 void TFormDBMonitor::LoadBroken(StoredTable& stored, const std::filesystem::path& file,
                                 TableFileContent content, const std::string& reason,
-                                BrokenTableFiles brokenFiles) {
+                                TableAccess access) {
   const size_t leftOut = content.leftOut.size();
   const std::string runsOn = leftOut == 0 ? "the table starts from its delivered content"
                                           : std::to_string(leftOut) +
                                                 (leftOut == 1 ? " row is" : " rows are") +
                                                 " left out and the others load";
   stored.table->Load(std::move(content.rows), std::move(content.foreignColumns));
-  if (brokenFiles == BrokenTableFiles::KeepAsTheyAre) {
+  if (access == TableAccess::ReadOnly) {
     dialogs_.ShowError("Cannot open file \"" + file.string() + "\". " + Sentence(reason) +
                        " For now " + runsOn + "; the file is left as it is.");
     return;
@@ -246,7 +275,8 @@ void TFormDBMonitor::InsertGame(Table& games, const TS_CURRGAME& game) {
                           now,
                           game.active_deadline,
                           game.passive_remaining_time,
-                          game.freeze_time};
+                          game.freeze_time,
+                          OwnDeadlineValue(game)};
   static_assert(std::size(values) == std::size(kNewGameColumns));
   const std::vector<int>& positions =
       &games == &PlayerGames ? playerGamePositions_ : currentGamePositions_;
@@ -268,6 +298,7 @@ void TFormDBMonitor::UpdateGame(Table& games, const TS_CURRGAME& game) {
     games.SetField("date_update", clock_.Now());
     games.SetField("active_deadline", game.active_deadline);
     games.SetField("passive_remaining_time", game.passive_remaining_time);
+    if (&games == &CurrentGames) games.SetField("own_deadline", OwnDeadlineValue(game));
   });
 }
 

@@ -29,16 +29,13 @@ enum class MergeResult {
 // table changes, which spares every start the reading of a long history.
 enum class LastSearch { Read, Skip };
 
-// What loading does with a table file that holds no valid table, or rows that cannot be read.
-// Either way the table runs: from its delivered content when the file holds no table, else
-// without the rows that cannot be read; the user is told once.
-enum class BrokenTableFiles {
-  // Only while the data folder is locked: a copy of the file is kept as "NAME.broken" (-2, -3,
-  // ... when taken) and the file is written anew with what the table runs on.
-  SetAside,
-  // A reader without the lock changes no file: the table runs in memory and is never written.
-  KeepAsTheyAre,
-};
+// Whether a run may change the data folder. One that only looks makes no folder or file, and
+// never writes a table: what it is missing it shows from the delivered content, in memory.
+// A table file that holds no valid table, or rows that cannot be read, runs either way: from
+// its delivered content when the file holds no table, else without the rows that cannot be read,
+// and the user is told once. Only a run that may write keeps a copy of the file as "NAME.broken"
+// (-2, -3, ... when taken) and writes the file anew with what the table runs on.
+enum class TableAccess { ReadWrite, ReadOnly };
 
 // The store holder: the eight tables of the program, their files and the record operations
 // that write server records into them.
@@ -49,12 +46,12 @@ class TFormDBMonitor {
 
   // Loads the eight tables from dataDir/db. A missing db/ folder or file is created from the
   // delivered content first. A file that holds no valid table, or rows that cannot be read, is
-  // dealt with as `brokenFiles` says. A file that cannot be read at all (no regular file, too
-  // large, no permission) is reported through Dialogs::ShowError with "Cannot open file
+  // dealt with as `access` says (see TableAccess). A file that cannot be read at all (no regular
+  // file, too large, no permission) is reported through Dialogs::ShowError with "Cannot open file
   // \"<path>\". <reason>"; that table stays closed for the run and is never written, since setting
   // the file aside could lose what it holds; the other tables load normally.
   void FormCreate(const std::filesystem::path& dataDir, LastSearch lastSearch = LastSearch::Read,
-                  BrokenTableFiles brokenFiles = BrokenTableFiles::SetAside);
+                  TableAccess access = TableAccess::ReadWrite);
 
   // Writes every table that changed since it was loaded or last saved (atomically).
   // Throws with a clear message when a file cannot be written; the old file stays intact.
@@ -97,10 +94,11 @@ class TFormDBMonitor {
   };
 
   void LoadTable(StoredTable& stored, const std::filesystem::path& dbDir, bool read,
-                 BrokenTableFiles brokenFiles);
+                 TableAccess access);
   // Runs the table on what could be read of its broken file and tells the user.
   void LoadBroken(StoredTable& stored, const std::filesystem::path& file, TableFileContent content,
-                  const std::string& reason, BrokenTableFiles brokenFiles);
+                  const std::string& reason, TableAccess access);
+  void FillMissingOwnDeadlines();
   void InsertGame(Table& games, const TS_CURRGAME& game);
   void UpdateGame(Table& games, const TS_CURRGAME& game);
   MergeResult MergeGame(Table& games, const TS_CURRGAME& game);

@@ -53,6 +53,12 @@ std::vector<ColumnDef> Joined(std::vector<ColumnDef> first, const std::vector<Co
   return first;
 }
 
+// A current game keeps the moment the player's time for his move runs out too, so that the grid
+// can order the games by the time left.
+std::vector<ColumnDef> CurrentGamesColumns() {
+  return Joined(Joined({{"game_id", kInt}}, GameColumnsFromMap()), {{"own_deadline", kDate}});
+}
+
 TableRows MapRows() {
   struct Map {
     const char* id;
@@ -164,13 +170,8 @@ const TableDefinition& MapsDefinition() {
 }
 
 const TableDefinition& CurrentGamesDefinition() {
-  static const TableDefinition kDefinition{"CurrentGames",
-                                           "currgames.cds",
-                                           Joined({{"game_id", kInt}}, GameColumnsFromMap()),
-                                           "game_id",
-                                           {},
-                                           {},
-                                           {}};
+  static const TableDefinition kDefinition{
+      "CurrentGames", "currgames.cds", CurrentGamesColumns(), "game_id", {}, {}, {}};
   return kDefinition;
 }
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <thread>
 
 #include "sim/answers.h"
 #include "sim/sim_server.h"
 #include "sim/world.h"
+#include "store/store_tables.h"
+#include "store/table_file.h"
 #include "support/fakes.h"
 #include "support/launch_recorder.h"
 #include "support/sim_worlds.h"
@@ -253,6 +257,63 @@ TEST_F(CommandLineRunTest, CtrlCBreaksOffAHangingRequestAndLeavesTheTablesWhole)
   EXPECT_EQ(Run({"status"}), 0);
   EXPECT_NE(console_.out.str().find("Eden"), std::string::npos);
   EXPECT_EQ(console_.err.str(), "");
+}
+
+TEST_F(CommandLineRunTest, StatusShowsTheTimeLeftAndMarksTheGamesThatAwaitTheMove) {
+  // alpha begins in 100 ("pl" at equal turns); gamma begins in 101, where alpha plays "fnu".
+  server_.Edit([](sim::World& w) {
+    w.AddPlayer(testing::MakePlayer(8, "gamma"));
+    w.StartGame(testing::MakeGame(101, 8, "pl", 42, "iron"));
+  });
+  ASSERT_EQ(Run({"load"}), 0) << console_.err.str();
+  ASSERT_EQ(Run({"status"}), 0) << console_.err.str();
+  std::istringstream lines(console_.out.str());
+  std::string header, waiting, notWaiting;
+  std::getline(lines, header);
+  std::getline(lines, waiting);
+  std::getline(lines, notWaiting);
+  EXPECT_TRUE(header.ends_with("Competitor's time  Time left")) << header;
+  // Beta moved three hours ago and the limit is three days.
+  EXPECT_TRUE(waiting.starts_with("100 ")) << waiting;
+  EXPECT_TRUE(waiting.ends_with(" 2 d 20 h     Your move")) << waiting;
+  // Gamma's clock runs; alpha's time is the full limit, with nothing after gamma's.
+  EXPECT_TRUE(
+      std::regex_match(notWaiting, std::regex("101 .* 3 Days 00:00:00 +2 Days 20:\\d\\d:\\d\\d")))
+      << notWaiting;
+}
+
+TEST_F(CommandLineRunTest, TheCommandsThatOnlyLookNeverWriteTheDataFolder) {
+  // A folder that does not exist stays so.
+  for (const char* command : {"status", "player"}) {
+    EXPECT_EQ(Run({command}, "new"), 0) << command << console_.err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "new")) << command;
+  }
+  EXPECT_EQ(Run({"status"}, "new"), 0);
+  EXPECT_EQ(console_.out.str(), "No current games.\n");
+
+  // A folder in use keeps every file as it was, though a table of an older version is shown
+  // with what it lacks filled in.
+  ASSERT_EQ(Run({"load"}), 0);
+  const std::filesystem::path games = dir_ / "data" / "db" / "currgames.cds";
+  std::vector<ColumnDef> olderColumns = CurrentGamesDefinition().columns;
+  ASSERT_EQ(olderColumns.back().name, "own_deadline");
+  olderColumns.pop_back();
+  TableRows rows = ReadTableFile(games, "CurrentGames", olderColumns).rows;
+  for (std::vector<Value>& row : rows) row.resize(olderColumns.size());  // the deadline left out
+  WriteTableFile(games, "CurrentGames", olderColumns, rows);
+  std::map<std::filesystem::path, std::string> before;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_ / "data")) {
+    if (entry.is_regular_file()) before[entry.path()] = testing::ReadText(entry.path());
+  }
+  EXPECT_EQ(Run({"status"}), 0) << console_.err.str();
+  EXPECT_NE(console_.out.str().find(" Your move\n"), std::string::npos) << console_.out.str();
+  EXPECT_EQ(Run({"player"}), 0) << console_.err.str();
+  EXPECT_EQ(console_.out.str().substr(0, 13), "Alias: alpha\n");
+  std::map<std::filesystem::path, std::string> after;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_ / "data")) {
+    if (entry.is_regular_file()) after[entry.path()] = testing::ReadText(entry.path());
+  }
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(CommandLineRunTest, PlayersFailsWhenThePlayerCannotBeRead) {

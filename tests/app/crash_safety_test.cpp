@@ -1,5 +1,6 @@
 // The real tarn-monitor executable under `watch`, killed at random moments and starved of disk
-// writes, against the simulated server in this process whose games move on their own.
+// writes, against the simulated server in this process whose games move on their own; and looked
+// at by the commands that only read while it runs.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -300,6 +301,33 @@ class CrashSafetyTest : public ::testing::Test {
   MovingWorld world_;
   std::map<std::string, std::string> env_;
 };
+
+// While `watch` holds the data folder, the commands that only look still show what it stored; a
+// command that writes is still kept out.
+TEST_F(CrashSafetyTest, StatusAndPlayerLookWhileWatchHoldsTheDataFolder) {
+  MonitorProcess load(Args({"load"}), env_);
+  ASSERT_EQ(load.Wait(), 0) << load.Output();
+  MonitorProcess watch(Args({"watch", "--interval", "1"}), env_);
+  // Its first tick prints the summary: by then the folder is long locked.
+  ASSERT_TRUE(watch.WaitForOutput([](const std::string& out) {
+    return out.find("Finished games: ") != std::string::npos;
+  })) << watch.Output();
+
+  MonitorProcess status(Args({"status"}), env_);
+  EXPECT_EQ(status.Wait(), 0) << status.Output();
+  EXPECT_NE(status.Output().find("Time left"), std::string::npos) << status.Output();
+  EXPECT_NE(status.Output().find(" Your move\n"), std::string::npos) << status.Output();
+  MonitorProcess player(Args({"player"}), env_);
+  EXPECT_EQ(player.Wait(), 0) << player.Output();
+  EXPECT_NE(player.Output().find("Alias: alpha\n"), std::string::npos) << player.Output();
+
+  MonitorProcess check(Args({"check"}), env_);
+  EXPECT_EQ(WEXITSTATUS(check.Wait()), 1);
+  EXPECT_NE(check.Output().find("Another Tarn Monitor is already using the data folder"),
+            std::string::npos)
+      << check.Output();
+  EXPECT_TRUE(watch.Running());
+}
 
 // Killed at any moment, the program leaves every table file whole, and the current games as the
 // server listed them at a check that was saved: at least the one before the check in progress.

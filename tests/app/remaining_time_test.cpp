@@ -119,5 +119,26 @@ TEST(RemainingTimesTest, TheTimeOfDayFollowsTheGivenFormatButTheFullLimitDoesNot
               "HH:mm");
 }
 
+TEST(CompactTimeLeftTest, CutsToTheTwoLargestUnits) {
+  const struct {
+    DateTime now;
+    DateTime deadline;
+    const char* text;
+  } cases[] = {
+      {At(10, 12), At(13, 8, 59, 59), "2 d 20 h"},
+      {At(10, 12), At(11, 12), "1 d 0 h"},
+      {At(10, 12), At(10, 17, 12, 59, 999), "5 h 12 min"},
+      {At(10, 12), At(10, 13), "1 h 0 min"},
+      {At(10, 12), At(10, 12, 45, 59), "45 min"},
+      {At(10, 12), At(10, 12, 0, 59), "0 min"},
+      {At(10, 12), At(10, 12, 0, 0, 1), "0 min"},
+      {At(10, 12), At(10, 12), "Time expired"},
+      {At(10, 12), At(9, 12), "Time expired"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CompactTimeLeft(c.now, c.deadline), c.text) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace tarn

@@ -102,7 +102,7 @@ TEST_F(CurrentGamesPageTest, TheGridCaptionsItsColumnsAndHidesTheOthers) {
   QStringList shown;
   QStringList hidden;
   const QAbstractItemModel& model = *Grid().model();
-  ASSERT_EQ(model.columnCount(), 28);
+  ASSERT_EQ(model.columnCount(), 29);
   for (int column = 0; column < model.columnCount(); ++column) {
     const QString caption = model.headerData(column, Qt::Horizontal).toString();
     (Grid().isColumnHidden(column) ? hidden : shown) << caption;
@@ -115,7 +115,7 @@ TEST_F(CurrentGamesPageTest, TheGridCaptionsItsColumnsAndHidesTheOthers) {
                          QStringLiteral("Revenue turns"), QStringLiteral("Chess clock"),
                          QStringLiteral("Rating game"), QStringLiteral("Tournament"),
                          QStringLiteral("Tournament name"), QStringLiteral("Freeze hours"),
-                         QStringLiteral("mentor_game")}));
+                         QStringLiteral("mentor_game"), QStringLiteral("Time left")}));
   EXPECT_EQ(hidden, (QStringList{QStringLiteral("game_id"), QStringLiteral("map_id"),
                                  QStringLiteral("competitor_id"), QStringLiteral("game_status"),
                                  QStringLiteral("ingame_time"), QStringLiteral("alies_density"),
@@ -227,6 +227,61 @@ TEST_F(CurrentGamesPageTest, TheClocksRunWithTheClock) {
   ASSERT_EQ(db_.MergeCurrentGame(daily), MergeResult::CompetitorMoved);
   Settle();
   EXPECT_EQ(Text("LabelRemainTime"), QStringLiteral("2 Days 23:00:00"));
+}
+
+TEST_F(CurrentGamesPageTest, TimeLeftRunsForTheGamesThatAwaitTheMoveAndOrdersThem) {
+  struct Row {
+    const char* what;
+    bool newTurn;
+    DateTime competitorTurn;
+    const char* timeLeft;  // at 12 January 16:00
+    const char* later;     // at 12 January 16:30
+  };
+  const Row rows[] = {
+      {"waiting, 23 hours left", true, At(10, 15), "23 h 0 min", "22 h 30 min"},
+      {"competitor to move", false, At(10, 15), "", ""},
+      {"waiting, run out", true, At(9, 10), "Time expired", "Time expired"},
+      {"waiting, 20 minutes left", true, At(9, 16, 20), "20 min", "Time expired"},
+  };
+  int id = 1;
+  for (const Row& row : rows) {
+    TS_CURRGAME game = Game(id++, "eden", 5, "Kestrel");
+    game.new_turn = row.newTurn;
+    game.competitor_turn_date = row.competitorTurn;
+    db_.InsertCurrentGame(game);
+  }
+  Page().show();
+  Settle();
+  const QAbstractItemModel& model = *Grid().model();
+  const int timeLeft = Column("own_deadline");
+  const int mapName = Column("map_name");
+  EXPECT_FALSE(Grid().isColumnHidden(timeLeft));
+  for (int r = 0; r < 4; ++r) {
+    SCOPED_TRACE(rows[r].what);
+    const QModelIndex cell = model.index(r, timeLeft);
+    EXPECT_EQ(cell.data().toString(), QString::fromUtf8(rows[r].timeLeft));
+    // A waiting game carries the picture and tells its deadline; grey cells say why they are.
+    EXPECT_EQ(cell.data(Qt::DecorationRole).isNull(), !rows[r].newTurn);
+    EXPECT_EQ(cell.data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("Your move")),
+              rows[r].newTurn);
+    EXPECT_EQ(model.index(r, mapName).data(Qt::ToolTipRole).toString(),
+              rows[r].newTurn ? QStringLiteral("This game awaits your move") : QString());
+  }
+  EXPECT_EQ(model.index(0, timeLeft).data(Qt::ToolTipRole).toString(),
+            QStringLiteral("Your move: your time runs out at 2024-01-13 15:00:00"));
+
+  // The cells follow the clock without a change of the table.
+  clock_.now = At(12, 16, 30);
+  Page().RefreshRemainingTimes();
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(model.index(r, timeLeft).data().toString(), QString::fromUtf8(rows[r].later))
+        << rows[r].what;
+  }
+
+  // Ordered by the deadline: the games without one first, as empty cells are in every column.
+  Grid().horizontalHeader()->sectionClicked(timeLeft);
+  EXPECT_EQ(VisibleIds(db_.CurrentGames), (std::vector<int64_t>{2, 3, 4, 1}));
+  EXPECT_TRUE(dialogs_.errors.empty());
 }
 
 // The colour in the middle of the right end of a cell, away from any text.

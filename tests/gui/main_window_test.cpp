@@ -175,7 +175,9 @@ TEST_F(MainWindowTest, ATickThatAnnouncesShowsTheNewestMessageAndSwitchesTheTray
   EXPECT_EQ(form.AlertWindow1->PositionText().toStdString(), "3 of 3");
   EXPECT_EQ(form.SystemTray().ImageFile(), "tarnMon2.ico");
   EXPECT_TRUE(form.RunState().TrayAlert);
-  EXPECT_EQ(form.SystemTray().Tip().toStdString(), "Tarn Monitor - alpha - 1700.5");
+  // Beta moved in 100; alpha plays "fnu" at equal turns in 101 and 102: none is his move.
+  EXPECT_EQ(form.SystemTray().Tip().toStdString(),
+            "Tarn Monitor - alpha - 1700.5\nNo game awaits your move");
 }
 
 TEST_F(MainWindowTest, TheGridFollowsATickAndKeepsTheSelectedRow) {
@@ -204,6 +206,41 @@ TEST_F(MainWindowTest, TheTrayTipIsTheCaptionCutTo63Characters) {
                                 std::string(60, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9yz");
   EXPECT_EQ(form.SystemTray().Tip().size(), 63);
   EXPECT_TRUE(form.SystemTray().Tip().endsWith(QString::fromUtf8("\xC3\xA9\xC3\xA9\xC3\xA9")));
+}
+
+TEST_F(MainWindowTest, TheTrayTipAndTheStatusLineCountTheGamesThatAwaitTheMove) {
+  TForm1& form = Form();
+  form.show();
+  form.Timer1Timer();
+  // Alpha plays "pl" in game 100 and "fnu" in game 101, both at equal turns: 100 is his move.
+  ASSERT_TRUE(db_.CurrentGames.Locate("game_id", 100));
+  const double deadline = db_.CurrentGames.Field("own_deadline").AsDateTime().Days();
+  clock_.now = DateTime(deadline - (5 * 3600 + 12 * 60 + 30) / 86400.0);
+  form.Timer1Timer();
+  const std::string oneWaiting =
+      "1 game awaits your move; first to run out: Eden with beta, 5 h 12 min";
+  EXPECT_EQ(form.SystemTray().Tip().toStdString(), "Tarn Monitor\n" + oneWaiting);
+  EXPECT_THAT(Status().toStdString(), EndsWith(". " + oneWaiting + "."));
+
+  // Beta's move in 101 and a new game where alpha begins: three wait, 100 still runs out first.
+  server_.Edit([](sim::World& w) {
+    w.MoveCompetitor(101);
+    w.StartGame(testing::MakeGame(102, 42, "pl", 9, "iron"));
+  });
+  form.Timer1Timer();
+  const std::string threeWaiting =
+      "3 games await your move; first to run out: Eden with beta, 5 h 12 min";
+  EXPECT_EQ(form.SystemTray().Tip().toStdString(),
+            "Tarn Monitor - alpha - 1700.5\n" + threeWaiting);
+  EXPECT_THAT(Status().toStdString(), EndsWith(". " + threeWaiting + "."));
+
+  server_.Edit([](sim::World& w) {
+    for (const int game : {100, 101, 102}) w.MoveOwn(game);
+  });
+  form.Timer1Timer();
+  EXPECT_EQ(form.SystemTray().Tip().toStdString(),
+            "Tarn Monitor - alpha - 1700.5\nNo game awaits your move");
+  EXPECT_THAT(Status().toStdString(), EndsWith(". No game awaits your move."));
 }
 
 TEST_F(MainWindowTest, ClosingTheAlertWindowSwitchesTheTrayBackAndKeepsTheMessages) {
@@ -263,10 +300,12 @@ TEST_F(MainWindowTest, DeletingTheOnlyMessageClosesTheWindowAndSwitchesTheTrayBa
 TEST_F(MainWindowTest, TheStatusLineTellsWhatTheLastCheckFoundOrSinceWhenTheServerIsAway) {
   TForm1& form = Form();
   form.show();
-  EXPECT_EQ(Status().toStdString(), "No check yet. Next check at 12:12:10.");
-  form.Timer1Timer();
   EXPECT_EQ(Status().toStdString(),
-            "Checked at 12:12:09: 2 current games, nothing new. Next check at 12:22:09.");
+            "No check yet. Next check at 12:12:10. No game awaits your move.");
+  form.Timer1Timer();
+  EXPECT_THAT(Status().toStdString(),
+              StartsWith("Checked at 12:12:09: 2 current games, nothing new. Next check at "
+                         "12:22:09. 1 game awaits your move; first to run out: Eden with beta, "));
 
   server_.SetFault(sim::kXmlPath, sim::Fault{0ms, 503});
   Later(10);

@@ -385,7 +385,7 @@ TEST_F(DbMonitorTest, AReaderWithoutTheLockRunsABrokenTableInMemoryAndChangesNoF
     dialogs_.errors.clear();
 
     auto db = std::make_unique<TFormDBMonitor>(dialogs_, clock_);
-    db->FormCreate(data_.Path(), LastSearch::Read, BrokenTableFiles::KeepAsTheyAre);
+    db->FormCreate(data_.Path(), LastSearch::Read, TableAccess::ReadOnly);
     ASSERT_EQ(dialogs_.errors.size(), 1u);
     EXPECT_THAT(dialogs_.errors[0],
                 StartsWith("Cannot open file \"" + file.string() + "\". " + c.reason));
@@ -457,6 +457,33 @@ TEST_F(DbMonitorTest, ColumnsOfANewerVersionStayWithTheirRows) {
   // The file the program wrote reads back the same way.
   EXPECT_EQ(Start().Players.RecordCount(), 3);
   EXPECT_THAT(dialogs_.errors, ::testing::IsEmpty());
+}
+
+TEST_F(DbMonitorTest, CurrentGamesOfAnOlderVersionGetTheirOwnDeadlineFromTheirClock) {
+  Start();
+  End();
+  // Written before the deadline was kept: a waiting daily game, a waiting chess-clock game and
+  // one where the competitor is to move.
+  WriteText(Db("currgames.cds"), R"({"table": "CurrentGames", "version": 1, "columns": [
+      {"name": "game_id", "type": "integer"}, {"name": "competitor_turn_date", "type": "datetime"},
+      {"name": "turn_limit", "type": "integer"}, {"name": "chess_clock", "type": "boolean"},
+      {"name": "new_turn", "type": "boolean"}, {"name": "active_deadline", "type": "datetime"}],
+    "rows": [[1, "2024-01-10 15:00:00.000", 3, false, true, null],
+             [2, "2024-01-10 15:00:00.000", 600, true, true, "2024-01-11 09:30:00.000"],
+             [3, "2024-01-10 15:00:00.000", 3, false, false, null]]})");
+  Table& games = Start().CurrentGames;
+  EXPECT_THAT(dialogs_.errors, ::testing::IsEmpty());
+  const int deadline = games.FieldIndex("own_deadline");
+  ASSERT_EQ(games.RecordCount(), 3);
+  EXPECT_EQ(games.FieldAt(0, deadline), Value(*DateTime::FromFields(2024, 1, 13, 15)));
+  EXPECT_EQ(games.FieldAt(1, deadline), Value(*DateTime::FromFields(2024, 1, 11, 9, 30)));
+  EXPECT_TRUE(games.FieldAt(2, deadline).IsNull());
+  End();
+
+  // The next start reads the deadlines it wrote.
+  const nlohmann::json file = nlohmann::json::parse(ReadText(Db("currgames.cds")));
+  EXPECT_EQ(file["columns"].back()["name"], "own_deadline");
+  EXPECT_EQ(file["rows"][0].back(), "2024-01-13 15:00:00.000");
 }
 
 TEST_F(DbMonitorTest, ARunThatChangesNothingWritesNothing) {

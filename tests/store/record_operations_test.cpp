@@ -155,6 +155,41 @@ TEST_F(RecordOperationsTest, UpdateChangesOnlyTheTurnColumns) {
   EXPECT_LT(games.Field("date_create").AsDateTime(), Now());
 }
 
+TEST_F(RecordOperationsTest, TheOwnDeadlineIsWrittenWithTheGameAndEmptyWhileNotHisMove) {
+  const auto daily = [](int id, bool newTurn, DateTime competitorTurn) {
+    TS_CURRGAME game = Game(id);
+    game.chess_clock = false;
+    game.turn_limit = 3;
+    game.new_turn = newTurn;
+    game.competitor_turn_date = competitorTurn;
+    return game;
+  };
+  const auto deadline = [this](int id) {
+    EXPECT_TRUE(db_.CurrentGames.Locate("game_id", id));
+    return db_.CurrentGames.Field("own_deadline");
+  };
+  db_.InsertCurrentGame(Game(1));
+  db_.InsertCurrentGame(daily(2, true, At(10, 0, 0)));
+  db_.InsertCurrentGame(daily(3, false, At(10, 0, 0)));
+  EXPECT_EQ(deadline(1), Value(At(20, 0, 0)));
+  EXPECT_EQ(deadline(2), Value(DateTime(At(10, 0, 0).Days() + 3)));
+  EXPECT_TRUE(deadline(3).IsNull());
+
+  // The competitor moves in 3: the player's clock starts; he moves in 2: it stops.
+  ASSERT_EQ(db_.MergeCurrentGame(daily(3, true, At(11, 30, 0))), MergeResult::CompetitorMoved);
+  TS_CURRGAME ownMove = daily(2, false, At(10, 0, 0));
+  ownMove.own_turn_date = At(12, 0, 0);
+  ASSERT_EQ(db_.MergeCurrentGame(ownMove), MergeResult::OwnMoved);
+  EXPECT_EQ(deadline(3), Value(DateTime(At(11, 30, 0).Days() + 3)));
+  EXPECT_TRUE(deadline(2).IsNull());
+
+  // The games of a search keep no deadline, and are written without one.
+  db_.InsertPlayerGame(Game(1));
+  db_.UpdatePlayerGame(daily(1, true, At(11, 0, 0)));
+  EXPECT_EQ(db_.PlayerGames.Field("competitor_turn_date"), Value(At(11, 0, 0)));
+  EXPECT_THROW(db_.PlayerGames.Field("own_deadline"), TableError);
+}
+
 TEST_F(RecordOperationsTest, PlayerGamesAreMatchedByGameIdAlone) {
   db_.InsertPlayerGame(Game(1));
   TS_CURRGAME other = Game(1);
