@@ -47,7 +47,10 @@ std::string FoundText(int games, int newGames, int updatedGames, int finishedGam
 }  // namespace
 
 Monitor::Monitor(MonitorServices services, MonitorView* view)
-    : s_(std::move(services)), view_(view), writer_(alerts_, MessageCount, s_.timeFormat) {
+    : s_(std::move(services)),
+      view_(view),
+      writer_(alerts_, MessageCount, s_.timeFormat),
+      reminders_(s_.db, writer_) {
   alerts_.OnDeleteMessage = [this](int) { --MessageCount; };
   alerts_.OnClose = [this] { AlertWindowClosed(); };
 }
@@ -257,6 +260,8 @@ int Monitor::Timer1Timer() {
     if (selected > 0 && games.RecordCount() > 0) games.SetRecNo(selected);
     return listed ? CheckOutcome{CheckOutcome::Result::Checked, {}, {}, found_} : NoPlayerOutcome();
   });
+  // Also after a check that failed: the stored games still tell whose time runs out.
+  Remind();
   return timerInterval_;
 }
 
@@ -344,6 +349,7 @@ int Monitor::CheckCurrentGames() {
   TXMLTarn* client = ServerClientWithFreshList();
   if (!client) return 0;
   const ListedGames listed = ReadList(*client);
+  const int64_t addedBefore = alerts_.Added();
   int result = 0;
   int newGames = 0, updatedGames = 0, finishedGames = 0;
   for (const TS_CURRGAME& game : listed.games) {
@@ -353,7 +359,7 @@ int Monitor::CheckCurrentGames() {
     if (merge == MergeResult::NewGame || merge == MergeResult::CompetitorMoved) {
       writer_.AddGameMessage(
           merge == MergeResult::NewGame ? GameMessageKind::New : GameMessageKind::Updated,
-          s_.clock.Now(), game.own_side, game.competitor_name, MapName(game.map_id));
+          s_.clock.Now(), game.own_side, game.competitor_name, MapName(game.map_id), game.game_id);
       result = 1;
     }
   }
@@ -362,19 +368,29 @@ int Monitor::CheckCurrentGames() {
     if (!games.Locate("game_id", id)) continue;
     writer_.AddGameMessage(
         GameMessageKind::Finished, s_.clock.Now(), games.Field("own_side").AsText(),
-        games.Field("competitor_name").AsText(), games.Field("map_name").AsText());
+        games.Field("competitor_name").AsText(), games.Field("map_name").AsText(), id);
     result = 1;
     ++finishedGames;
     games.Delete();
   }
   found_ = FoundText(games.RecordCount(), newGames, updatedGames, finishedGames);
-  if (result == 1) {
-    alerts_.Select(MessageCount);
-    alerts_.Show();
-    if (view_) view_->ChangeImageTray(kTrayAlertIcon);
-    TrayAlert = true;
-  }
+  if (result == 1) Announce(addedBefore);
   return result;
+}
+
+void Monitor::Announce(int64_t addedBefore) {
+  writer_.Announce(addedBefore);
+  if (view_) view_->ChangeImageTray(kTrayAlertIcon);
+  TrayAlert = true;
+}
+
+void Monitor::RemindTimeRunningOut() {
+  const int64_t addedBefore = alerts_.Added();
+  if (reminders_.Remind(s_.clock.Now()) > 0) Announce(addedBefore);
+}
+
+bool Monitor::Remind() {
+  return Guarded([this] { RemindTimeRunningOut(); });
 }
 
 void Monitor::AlertWindowClosed() {
@@ -394,6 +410,7 @@ bool Monitor::LoadCurrentGames() {
     loaded = SynchronizeCurrentGames();
     return loaded ? CheckOutcome{CheckOutcome::Result::Checked, {}, {}, found_} : NoPlayerOutcome();
   });
+  Remind();
   return ok && loaded;
 }
 
@@ -416,6 +433,7 @@ bool Monitor::Check() {
     return ServerClient ? CheckOutcome{CheckOutcome::Result::Checked, {}, {}, found_}
                         : NoPlayerOutcome();
   });
+  Remind();
   return ok && asked;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/alert_messages.h"
+#include "app/reminders.h"
 #include "base/date_time.h"
 #include "server/xml_tarn.h"
 
@@ -107,6 +108,10 @@ class Monitor {
   // The close button of the notification window.
   void AlertWindowClosed();
 
+  // Reminds of the games whose time runs out, for a timer of its own: a failed or skipped check
+  // does not hold reminders back. False when it failed or was skipped.
+  bool Remind();
+
   // Runs one tick, command or window step: skipped while another runs (false), errors reported
   // (false), changed tables saved.
   bool Guarded(const std::function<void()>& operation);
@@ -137,8 +142,12 @@ class Monitor {
   bool SynchronizeCurrentGames();
   void FillCurrentGames(const std::vector<TS_CURRGAME>& listed);
   int CheckCurrentGames();
+  // Adds and announces the reminders that are due.
+  void RemindTimeRunningOut();
 
  private:
+  // Shows the messages added since `addedBefore` and puts the tray's alert picture up.
+  void Announce(int64_t addedBefore);
   // Guarded, for an operation that checks the games; what it answers, or the error that ended
   // it, becomes the last check's outcome.
   bool GuardedCheck(const std::function<CheckOutcome()>& check);
@@ -168,6 +177,7 @@ class Monitor {
   MonitorView* view_;
   AlertMessages alerts_;
   AlertMessageWriter writer_;
+  Reminders reminders_;
   std::string caption_ = "Tarn Monitor";
   int timerInterval_ = kFirstTickInterval;
   bool busy_ = false;

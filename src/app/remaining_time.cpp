@@ -74,6 +74,29 @@ RemainingTimeTexts RemainingTimes(DateTime now, const GameClock& game,
           RunningText(now, game.ownTurnDate, game.turnLimit, longTimeFormat)};
 }
 
+std::optional<DateTime> OwnDeadline(const GameClock& game) {
+  if (!game.newTurn) return std::nullopt;
+  if (game.chessClock) return game.activeDeadline;
+  return DateTime(game.competitorTurnDate.Days() + game.turnLimit);
+}
+
+std::string CompactRemainingTime(DateTime now, DateTime deadline) {
+  const int64_t leftMs = deadline.TotalMilliseconds() - now.TotalMilliseconds();
+  if (leftMs <= 0) return std::string(kTimeExpired);
+  const int64_t leftMinutes = leftMs / 60000;
+  const int64_t days = leftMinutes / (24 * 60);
+  const int64_t hours = leftMinutes / 60 % 24;
+  const int64_t minutes = leftMinutes % 60;
+  const auto pair = [](int64_t large, const char* largeUnit, int64_t small, const char* smallUnit) {
+    std::string text = std::to_string(large) + largeUnit;
+    if (small > 0) text += " " + std::to_string(small) + smallUnit;
+    return text;
+  };
+  if (days > 0) return pair(days, " d", hours, " h");
+  if (hours > 0) return pair(hours, " h", minutes, " min");
+  return std::to_string(minutes) + " min";
+}
+
 GameClock CurrentGameClock(const Cursor& games) {
   GameClock game;
   game.chessClock = games.Field("chess_clock").AsBool();

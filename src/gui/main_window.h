@@ -11,6 +11,7 @@
 #include "game/game_launcher.h"
 #include "gui/about_window.h"
 #include "gui/alert_window.h"
+#include "gui/announcements.h"
 #include "gui/current_games_page.h"
 #include "gui/maps_page.h"
 #include "gui/player_games_page.h"
@@ -52,8 +53,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   Tray& SystemTray() { return tray_; }
   std::unique_ptr<TAlertWindow> AlertWindow1;  // a window of its own, shown while this one hides
   QTimer* Timer1;
-  QMenu* PopupMenu;   // the tray's menu
-  QMenu* TablePopup;  // the current games grid's menu
+  Announcements* Notices;  // the desktop's notifications and the reminders' timer
+  QMenu* PopupMenu;        // the tray's menu
+  QMenu* TablePopup;       // the current games grid's menu
   QAction* M1;
   QAction* Exit1;
   // The pages over tables, made at the first showing, when the tables are loaded.
@@ -97,6 +99,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   void HideWindow();
   // The tray's double click: visible and in front.
   void ShowFromTray();
+  // A notification was activated: the window in front with the game selected, when it runs.
+  void ShowGame(int gameId);
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -26,6 +26,8 @@ class Tray : public QObject {
   // loaded; the icon then stays as it was.
   void ChangeImage(const std::string& fileName, const std::string& caption);
   void Remove();
+  // A message beside the icon, where the desktop shows one.
+  void ShowMessage(const QString& title, const QString& text);
 
   // The file of the picture shown; empty while the program's own picture is shown.
   const std::string& ImageFile() const { return imageFile_; }
@@ -34,6 +36,7 @@ class Tray : public QObject {
 
  signals:
   void DoubleClicked();
+  void MessageClicked();
 
  private:
   void SetTip(const std::string& caption);

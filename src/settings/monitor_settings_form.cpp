@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/reminders.h"
 #include "platform/autostart.h"
 #include "platform/dialogs.h"
 #include "settings/form_properties.h"
@@ -46,6 +47,8 @@ MonitorSettingsForm::MonitorSettingsForm(TFormDBMonitor& db, Dialogs& dialogs,
 void MonitorSettingsForm::FormShow() {
   pending_.clear();
   startAtLogin_.reset();
+  remindHours_.reset();
+  desktopNotifications_.reset();
   const std::vector<std::string> problems =
       ApplyInterfaceProperties(ReadInterfaceProperties(db_.InterfaceSettings, ""));
   LoadDirectories();
@@ -153,6 +156,24 @@ void MonitorSettingsForm::StartAtLoginClick(bool ticked) {
   saveEnabled_ = true;
 }
 
+void MonitorSettingsForm::RemindHoursChanged(int hours) {
+  remindHours_ = hours;
+  saveEnabled_ = true;
+}
+
+void MonitorSettingsForm::DesktopNotificationsClick(bool ticked) {
+  desktopNotifications_ = ticked;
+  saveEnabled_ = true;
+}
+
+int MonitorSettingsForm::RemindHours() const {
+  return remindHours_.value_or(tarn::RemindHours(db_.GlobalSettings));
+}
+
+bool MonitorSettingsForm::DesktopNotifications() const {
+  return desktopNotifications_.value_or(DesktopNotificationsWanted(db_.GlobalSettings));
+}
+
 void MonitorSettingsForm::ButtonSaveClick() {
   Table& settings = db_.GlobalSettings;
   if (PeriodsChanged && settings.State() != EditState::Browse) {
@@ -160,6 +181,14 @@ void MonitorSettingsForm::ButtonSaveClick() {
     settings.SetFieldText(kCurrentGamesPeriod, currentGamesPeriod_);
     settings.SetFieldText(kPlayersPeriod, playersPeriod_);
     settings.Post();
+  }
+  if (remindHours_ || desktopNotifications_) {
+    settings.Edit();
+    if (remindHours_) settings.SetField("remind_hours", *remindHours_);
+    if (desktopNotifications_) settings.SetField("desktop_notifications", *desktopNotifications_);
+    settings.Post();
+    remindHours_.reset();
+    desktopNotifications_.reset();
   }
   SavePendingProperties();
   if (DirectoriesChanged) SaveDirectories();

@@ -164,33 +164,39 @@ const TableDefinition& MapsDefinition() {
 }
 
 const TableDefinition& CurrentGamesDefinition() {
-  static const TableDefinition kDefinition{"CurrentGames",
-                                           "currgames.cds",
-                                           Joined({{"game_id", kInt}}, GameColumnsFromMap()),
-                                           "game_id",
-                                           {},
-                                           {},
-                                           {}};
+  static const TableDefinition kDefinition{
+      "CurrentGames",
+      "currgames.cds",
+      // The last turn of each game whose running
+      // out was told, so it is told once.
+      Joined(Joined({{"game_id", kInt}}, GameColumnsFromMap()), {{"reminded_turn", kInt}}),
+      "game_id",
+      {},
+      {},
+      {}};
   return kDefinition;
 }
 
 const TableDefinition& GlobalSettingsDefinition() {
-  static const TableDefinition kDefinition{"GlobalSettings",
-                                           "globalsettings.cds",
-                                           {{"time_zone_index", kInt},
-                                            {"time_zone_h", kInt},
-                                            {"time_zone_m", kInt},
-                                            {"last_sync", kDate},
-                                            {"sync_period_currgames", kInt},
-                                            {"sync_period_players", kInt},
-                                            {"check_new_version", kBool}},
-                                           // Its one row is edited where it stands.
-                                           "",
-                                           {},
-                                           {{16, 2, 0, kEntered, 10, 1, true}},
-                                           // A new data folder takes its time zone from the
-                                           // system at the first start rather than a fixed one.
-                                           {{Value(), Value(), Value(), kEntered, 10, 1, true}}};
+  static const TableDefinition kDefinition{
+      "GlobalSettings",
+      "globalsettings.cds",
+      {{"time_zone_index", kInt},
+       {"time_zone_h", kInt},
+       {"time_zone_m", kInt},
+       {"last_sync", kDate},
+       {"sync_period_currgames", kInt},
+       {"sync_period_players", kInt},
+       {"check_new_version", kBool},
+       {"remind_hours", kSmall},
+       {"desktop_notifications", kBool}},
+      // Its one row is edited where it stands.
+      "",
+      {},
+      {{16, 2, 0, kEntered, 10, 1, true, 12, false}},
+      // A new data folder takes its time zone from the
+      // system at the first start rather than a fixed one.
+      {{Value(), Value(), Value(), kEntered, 10, 1, true, 12, false}}};
   return kDefinition;
 }
 

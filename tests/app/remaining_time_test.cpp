@@ -104,5 +104,35 @@ TEST(RemainingTimesTest, TheTimeOfDayFollowsTheGivenFormatButTheFullLimitDoesNot
               "HH:mm");
 }
 
+TEST(CompactRemainingTimeTest, CutsToTheTwoLargestUnits) {
+  const struct {
+    DateTime now;
+    DateTime deadline;
+    const char* text;
+  } cases[] = {
+      {At(10, 12), At(13, 8, 59, 59), "2 d 20 h"},
+      {At(10, 12), At(10, 17, 12, 59, 999), "5 h 12 min"},
+      {At(10, 12), At(10, 12, 45, 30), "45 min"},
+      {At(10, 12), At(10, 15), "3 h"},
+      {At(10, 12), At(12, 12, 30), "2 d"},
+      {At(10, 12), At(10, 12, 0, 59), "0 min"},
+      {At(10, 12), At(10, 12, 0, 0, 1), "0 min"},
+      {At(10, 12), At(10, 12), "Time expired"},
+      {At(10, 12), At(9, 12), "Time expired"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CompactRemainingTime(c.now, c.deadline), c.text)
+        << c.now.Format("dd HH:mm:ss.zzz") << " to " << c.deadline.Format("dd HH:mm:ss.zzz");
+  }
+}
+
+TEST(OwnDeadlineTest, IsTheMomentThePlayersOwnTimeRunsOutWhileHeIsToMove) {
+  EXPECT_EQ(OwnDeadline(Daily(true, 3, At(1, 1), At(10, 15))), At(13, 15));
+  EXPECT_EQ(OwnDeadline(Chess(true, 600, At(10, 10), At(10, 11), At(11, 13, 1, 1), 3600)),
+            At(11, 13, 1, 1));
+  EXPECT_EQ(OwnDeadline(Daily(false, 3, At(10, 15), At(1, 1))), std::nullopt);
+  EXPECT_EQ(OwnDeadline(Chess(false, 600, At(10, 10), At(10, 11), At(11, 13), 3600)), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tarn
