@@ -65,7 +65,7 @@ NotificationImage ImageOf(const QIcon& icon) {
   return data;
 }
 
-QString Body(const Announcement& announcement, bool markup) {
+QString Body(const tarn::Announcement& announcement, bool markup) {
   QStringList lines;
   for (const std::string& line : announcement.lines) {
     const QString text = QString::fromStdString(line);

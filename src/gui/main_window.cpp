@@ -100,8 +100,8 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
   // FormCreate: the tray first, its tip the caption of now.
   tray_.Create(windowTitle().toStdString(), PopupMenu);
   connect(&tray_, &Tray::DoubleClicked, this, &TForm1::ShowFromTray);
-  Notices = new Announcements(monitor_, db_, desktop_.MakeNotifier(tray_), this);
-  connect(Notices, &Announcements::GameActivated, this, &TForm1::ShowGame);
+  notices_ = std::make_unique<Announcements>(monitor_, db_, desktop_.MakeNotifier(tray_));
+  connect(notices_.get(), &Announcements::GameActivated, this, &TForm1::ShowGame);
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -317,7 +317,7 @@ void TForm1::FormClose() {
   // The guard writes every changed table, the stored position among them.
   monitor_.Guarded([this] { StoreFormPosition(); });
   Timer1->stop();
-  Notices->ReminderTimer->stop();
+  notices_->ReminderTimer->stop();
   AlertWindow1->CloseRequested();
   tray_.Remove();
 }

@@ -51,11 +51,12 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
 
   Monitor& RunState() { return monitor_; }
   Tray& SystemTray() { return tray_; }
+  // The desktop's notifications and the reminders' own timer.
+  Announcements& Notices() { return *notices_; }
   std::unique_ptr<TAlertWindow> AlertWindow1;  // a window of its own, shown while this one hides
   QTimer* Timer1;
-  Announcements* Notices;  // the desktop's notifications and the reminders' timer
-  QMenu* PopupMenu;        // the tray's menu
-  QMenu* TablePopup;       // the current games grid's menu
+  QMenu* PopupMenu;   // the tray's menu
+  QMenu* TablePopup;  // the current games grid's menu
   QAction* M1;
   QAction* Exit1;
   // The pages over tables, made at the first showing, when the tables are loaded.
@@ -130,6 +131,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   GameLauncher launcher_;  // made before the monitor takes the services
   Monitor monitor_;
   Tray tray_;
+  std::unique_ptr<Announcements> notices_;  // made after, and gone before, the monitor and tray
   QWidget* player_ = nullptr;
   QWidget* settings_ = nullptr;
   QColor backgroundColor_;

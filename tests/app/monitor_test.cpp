@@ -668,6 +668,7 @@ TEST_F(MonitorTest, AGameWhoseTimeRunsOutIsRemindedOncePerTurnAcrossRestarts) {
     w.MoveOwn(100);
     w.MoveCompetitor(100);
   });
+  clock_.now = Before(OwnDeadlineOf100(*db_), 24 * 60);  // the old turn's time: the new has 27 h
   monitor_->Timer1Timer();
   EXPECT_THAT(Messages().back(), ::testing::EndsWith("Updated game: with beta on Eden"));
   clock_.now = Before(OwnDeadlineOf100(*db_), 2 * 60, 30);

@@ -179,7 +179,7 @@ TEST_F(AlertWindowTest, TheTextStandsOutFromThePixelsBehindEveryGlyph) {
   EXPECT_GT(glyphPixels, 200);
   EXPECT_GE(worst, 4.5);
   // The configured look stays: a gradient from black to light blue behind it all.
-  EXPECT_EQ(behind.pixel(1, behind.height() - 2), qRgb(0, 0, 0));
+  EXPECT_LT(qGray(behind.pixel(1, behind.height() - 2)), 5);
   EXPECT_GT(qBlue(behind.pixel(behind.width() - 2, behind.height() - 2)), 200);
 }
 

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <vector>
@@ -155,14 +156,17 @@ TEST_F(DesktopNotificationsTest, ActivatingANotificationShowsTheWindowOnItsNewes
   });
   form.Timer1Timer();
   ASSERT_TRUE(Shown(1));
-  form.PageControl1->setCurrentWidget(form.TabPlayerGames);
+  auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  ASSERT_NE(pages, nullptr);
+  pages->setCurrentWidget(form.findChild<QWidget*>(QStringLiteral("TabPlayerGames")));
   form.hide();
 
   bus_.Activate(1);
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.isVisible(); }, 10000));
-  EXPECT_EQ(form.PageControl1->currentWidget(), form.TabGeneral);
+  EXPECT_EQ(pages->currentWidget()->objectName().toStdString(), "TabGeneral");
   EXPECT_EQ(db_.CurrentGames.Field("game_id").AsInt(), 102);
-  EXPECT_EQ(grid->model()->index(grid->currentIndex().row(), 0).data().toInt(), 102);
+  // The grid follows, from the first row to the third.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grid->currentIndex().row() == 2; }, 10000));
 }
 
 }  // namespace

@@ -337,5 +337,28 @@ TEST_F(MainWindowTest, MenuItemsOpenTheirWindows) {
   EXPECT_EQ(form.findChildren<TFormAbout*>().size(), 2);  // a new one on every click
 }
 
+TEST_F(MainWindowTest, TheReminderTimerLooksEveryMinuteAlsoWhileTheChecksFail) {
+  TForm1& form = Form();
+  form.show();
+  form.Timer1Timer();
+  EXPECT_TRUE(form.Notices().ReminderTimer->isActive());
+  EXPECT_EQ(form.Notices().ReminderTimer->interval(), 60000);
+  form.AlertWindow1->CloseRequested();
+  server_.SetFault(sim::kXmlPath, sim::Fault{0ms, 503});
+  ASSERT_TRUE(db_.CurrentGames.Locate("game_id", 100));  // beta on Eden, alpha's move
+  const double deadline = db_.CurrentGames.Field("competitor_turn_date").AsDateTime().Days() +
+                          static_cast<double>(db_.CurrentGames.Field("turn_limit").AsInt());
+  clock_.now = DateTime(deadline - 45.5 / 1440);
+  form.Notices().ReminderTimerTimer();
+  ASSERT_EQ(Alerts().Messages().Count(), 2);
+  EXPECT_EQ(OneLineText(Alerts().Messages().Item(1)),
+            clock_.now.Format("HH:mm:ss") + " Your time runs out: with beta on Eden, 45 min left");
+  EXPECT_EQ(Alerts().Selected(), 2);
+  EXPECT_TRUE(form.AlertWindow1->isVisible());
+  EXPECT_EQ(form.SystemTray().ImageFile(), "tarnMon2.ico");
+  form.Notices().ReminderTimerTimer();
+  EXPECT_EQ(Alerts().Messages().Count(), 2);
+}
+
 }  // namespace
 }  // namespace tarn
