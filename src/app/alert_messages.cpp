@@ -1,10 +1,31 @@
 #include "app/alert_messages.h"
 
 #include <algorithm>
+#include <array>
 
 #include "base/text.h"
 
 namespace tarn {
+namespace {
+
+constexpr int kKinds = 4;
+
+// "1 new game, 2 updated games": the count of each kind that is not zero.
+std::string CountTitle(const std::array<int, kKinds>& counts) {
+  static constexpr const char* kOne[] = {"new game", "updated game", "finished game",
+                                         "game runs out of time"};
+  static constexpr const char* kMany[] = {"new games", "updated games", "finished games",
+                                          "games run out of time"};
+  std::string title;
+  for (int kind = 0; kind < kKinds; ++kind) {
+    if (counts[kind] == 0) continue;
+    if (!title.empty()) title += ", ";
+    title += std::to_string(counts[kind]) + " " + (counts[kind] == 1 ? kOne : kMany)[kind];
+  }
+  return title;
+}
+
+}  // namespace
 
 void TAlertMessages::Delete(int index) {
   Item(index);  // rejects an index outside the list
@@ -80,24 +101,72 @@ void AlertMessageWriter::AddSummary(DateTime now, int newGames, int updatedGames
   summary.AppendLine("Finished games: " + std::to_string(finishedGames));
   window_.Show();
   messageCount_ = 1;
+  if (newGames + updatedGames + finishedGames == 0 || !window_.OnAnnounce) return;
+  Announcement announcement;
+  announcement.title = CountTitle({newGames, updatedGames, finishedGames, 0});
+  for (const std::string& line : summary.Lines()) {
+    if (line != kAlertSeparatorLine) announcement.lines.push_back(line);
+  }
+  window_.OnAnnounce(announcement);
 }
 
 void AlertMessageWriter::AddGameMessage(GameMessageKind kind, DateTime now, std::string_view side,
-                                        std::string_view competitor, std::string_view mapName) {
+                                        std::string_view competitor, std::string_view mapName,
+                                        int32_t gameId) {
+  // The names come from the server: a line break in one stays within its line.
+  AddMessage(kind, now, side, gameId,
+             "with " + PrintableText(competitor) + " on " + PrintableText(mapName));
+}
+
+void AlertMessageWriter::AddReminder(DateTime now, std::string_view side,
+                                     std::string_view competitor, std::string_view mapName,
+                                     std::string_view timeLeft, int32_t gameId) {
+  AddMessage(GameMessageKind::TimeRunsOut, now, side, gameId,
+             "with " + PrintableText(competitor) + " on " + PrintableText(mapName) + ", " +
+                 std::string(timeLeft) + " left");
+}
+
+void AlertMessageWriter::AddMessage(GameMessageKind kind, DateTime now, std::string_view side,
+                                    int32_t gameId, std::string line) {
   static constexpr std::string_view kHeaders[] = {
-      " New game:", " Updated game:", " Finished game:"};
+      " New game:", " Updated game:", " Finished game:", " Your time runs out:"};
   // Lines go to the message just added, so a counter out of step cannot misplace them.
   TAlertMessage& message = window_.Add();
   message.SetImageIndex(side == "pl" ? kPlSideImage : kOtherSideImage);
+  message.SetGame(kind, gameId);
   message.AppendLine(now.Format(timeFormat_) + std::string(kHeaders[static_cast<int>(kind)]));
   message.AppendLine(std::string(kAlertSeparatorLine));
-  // The names come from the server: a line break in one stays within its line.
-  message.AppendLine("with " + PrintableText(competitor) + " on " + PrintableText(mapName));
+  message.AppendLine(std::move(line));
   messageCount_ += 1;
   if (window_.Messages().Count() > kKeptAlertMessages) {
     window_.DropOldest();
     messageCount_ -= 1;
   }
+}
+
+void AlertMessageWriter::Announce(int64_t addedBefore) {
+  window_.Select(messageCount_);
+  window_.Show();
+  const TAlertMessages& messages = window_.Messages();
+  // Messages dropped to make room since are no longer there to tell.
+  const int fresh =
+      static_cast<int>(std::min<int64_t>(window_.Added() - addedBefore, messages.Count()));
+  if (fresh <= 0 || !window_.OnAnnounce) return;
+  std::array<int, kKinds> counts{};
+  Announcement announcement;
+  for (int i = messages.Count() - fresh; i < messages.Count(); ++i) {
+    const TAlertMessage& message = messages.Item(i);
+    if (message.Kind()) ++counts[static_cast<int>(*message.Kind())];
+    if (i - (messages.Count() - fresh) < kAnnouncedLines) {
+      announcement.lines.push_back(OneLineText(message));
+    }
+    announcement.gameId = message.GameId();
+  }
+  if (fresh > kAnnouncedLines) {
+    announcement.lines.push_back("and " + std::to_string(fresh - kAnnouncedLines) + " more");
+  }
+  announcement.title = CountTitle(counts);
+  window_.OnAnnounce(announcement);
 }
 
 std::string OneLineText(const TAlertMessage& message) {

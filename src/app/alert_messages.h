@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,10 @@
 
 namespace tarn {
 
-// One notification: text lines in order and the number of its picture.
+enum class GameMessageKind { New, Updated, Finished, TimeRunsOut };
+
+// One notification: text lines in order and the number of its picture; a game's message also
+// knows its game and what happened to it.
 class TAlertMessage {
  public:
   const std::vector<std::string>& Lines() const { return lines_; }
@@ -19,9 +23,19 @@ class TAlertMessage {
   int ImageIndex() const { return imageIndex_; }
   void SetImageIndex(int imageIndex) { imageIndex_ = imageIndex; }
 
+  // Nothing for a summary.
+  std::optional<GameMessageKind> Kind() const { return kind_; }
+  int32_t GameId() const { return gameId_; }
+  void SetGame(GameMessageKind kind, int32_t gameId) {
+    kind_ = kind;
+    gameId_ = gameId;
+  }
+
  private:
   std::vector<std::string> lines_;
   int imageIndex_ = 0;
+  std::optional<GameMessageKind> kind_;
+  int32_t gameId_ = 0;
 };
 
 // The ordered notifications, addressed by 0-based index.
@@ -37,6 +51,14 @@ class TAlertMessages {
 
  private:
   std::vector<TAlertMessage> items_;
+};
+
+// Messages announced together, as the desktop's own notification tells them: a title with their
+// count, their first lines, and the game of the newest (0 when it names none).
+struct Announcement {
+  std::string title;
+  std::vector<std::string> lines;
+  int32_t gameId = 0;
 };
 
 // What draws the notifications: the window in the desktop program.
@@ -57,6 +79,9 @@ class AlertMessages {
   std::function<void(int index)> OnDeleteMessage;
   // Raised when the user closed the window, or deleted its last message.
   std::function<void()> OnClose;
+  // Raised when the monitor announced games: a check's or a reminder's messages, or a summary
+  // that counts at least one game.
+  std::function<void(const Announcement&)> OnAnnounce;
 
   void SetView(AlertWindowView* view) { view_ = view; }
 
@@ -93,8 +118,6 @@ class AlertMessages {
   int64_t added_ = 0;
 };
 
-enum class GameMessageKind { New, Updated, Finished };
-
 // The messages a monitor keeps: a program left running for months would otherwise gather every
 // announcement it ever made. Older ones give way to new ones.
 inline constexpr int kKeptAlertMessages = 1000;
@@ -110,9 +133,18 @@ class AlertMessageWriter {
   // Adds one game's message at the end, the oldest giving way beyond kKeptAlertMessages; showing
   // is left to the caller, once per check.
   void AddGameMessage(GameMessageKind kind, DateTime now, std::string_view side,
-                      std::string_view competitor, std::string_view mapName);
+                      std::string_view competitor, std::string_view mapName, int32_t gameId = 0);
+  // Adds the message that the player's time in a game runs out, `timeLeft` after "left".
+  void AddReminder(DateTime now, std::string_view side, std::string_view competitor,
+                   std::string_view mapName, std::string_view timeLeft, int32_t gameId);
+  // Shows the newest message and raises the announcement of the messages added since the count of
+  // added messages was `addedBefore`.
+  void Announce(int64_t addedBefore);
 
  private:
+  void AddMessage(GameMessageKind kind, DateTime now, std::string_view side, int32_t gameId,
+                  std::string line);
+
   AlertMessages& window_;
   int& messageCount_;
   std::string timeFormat_;
@@ -126,5 +158,8 @@ inline constexpr int kOtherSideImage = 1;
 
 // A message as one printable line: its text lines without the separators, joined by a space.
 std::string OneLineText(const TAlertMessage& message);
+
+// The messages at most a desktop notification holds; the rest are counted.
+inline constexpr int kAnnouncedLines = 3;
 
 }  // namespace tarn

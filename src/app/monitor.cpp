@@ -53,7 +53,8 @@ Monitor::Monitor(MonitorServices services, MonitorView* view)
       runner_(s_.runner ? s_.runner : &inlineRunner_),
       loader_(s_.loader),
       messages_(s_.dialogs),
-      writer_(alerts_, MessageCount, s_.timeFormat) {
+      writer_(alerts_, MessageCount, s_.timeFormat),
+      reminders_(s_.db, writer_) {
   alerts_.OnDeleteMessage = [this](int) { --MessageCount; };
   alerts_.OnClose = [this] { AlertWindowClosed(); };
 }
@@ -177,6 +178,8 @@ void Monitor::RunCheck(CheckKind kind, std::string description, std::function<Ch
       }
     };
     request.reports = [this, kind, state](bool, std::vector<HeldMessage> held) {
+      // Also after a check that failed: the stored games still tell whose time runs out.
+      Remind();
       if (state->dropped) return std::vector<HeldMessage>{};
       const bool failed = RecordOutcome(state->outcome);
       if (kind == CheckKind::ByHand) return held;
@@ -478,6 +481,7 @@ int Monitor::CheckCurrentGames() {
   TXMLTarn* client = ServerClientWithFreshList();
   if (!client) return 0;
   const ListedGames listed = ReadList(*client);
+  const int64_t addedBefore = alerts_.Added();
   int result = 0;
   int newGames = 0, updatedGames = 0, finishedGames = 0;
   for (const TS_CURRGAME& game : listed.games) {
@@ -487,7 +491,7 @@ int Monitor::CheckCurrentGames() {
     if (merge == MergeResult::NewGame || merge == MergeResult::CompetitorMoved) {
       writer_.AddGameMessage(
           merge == MergeResult::NewGame ? GameMessageKind::New : GameMessageKind::Updated,
-          s_.clock.Now(), game.own_side, game.competitor_name, MapName(game.map_id));
+          s_.clock.Now(), game.own_side, game.competitor_name, MapName(game.map_id), game.game_id);
       result = 1;
     }
   }
@@ -496,19 +500,29 @@ int Monitor::CheckCurrentGames() {
     if (!games.Locate("game_id", id)) continue;
     writer_.AddGameMessage(
         GameMessageKind::Finished, s_.clock.Now(), games.Field("own_side").AsText(),
-        games.Field("competitor_name").AsText(), games.Field("map_name").AsText());
+        games.Field("competitor_name").AsText(), games.Field("map_name").AsText(), id);
     result = 1;
     ++finishedGames;
     games.Delete();
   }
   found_ = FoundText(games.RecordCount(), newGames, updatedGames, finishedGames);
-  if (result == 1) {
-    alerts_.Select(MessageCount);
-    alerts_.Show();
-    if (view_) view_->ChangeImageTray(kTrayAlertIcon);
-    TrayAlert = true;
-  }
+  if (result == 1) Announce(addedBefore);
   return result;
+}
+
+void Monitor::Announce(int64_t addedBefore) {
+  writer_.Announce(addedBefore);
+  if (view_) view_->ChangeImageTray(kTrayAlertIcon);
+  TrayAlert = true;
+}
+
+void Monitor::RemindTimeRunningOut() {
+  const int64_t addedBefore = alerts_.Added();
+  if (reminders_.Remind(s_.clock.Now()) > 0) Announce(addedBefore);
+}
+
+bool Monitor::Remind() {
+  return Guarded([this] { RemindTimeRunningOut(); });
 }
 
 void Monitor::AlertWindowClosed() {

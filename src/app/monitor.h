@@ -8,6 +8,7 @@
 
 #include "app/alert_messages.h"
 #include "app/held_messages.h"
+#include "app/reminders.h"
 #include "app/tick_reports.h"
 #include "base/date_time.h"
 #include "platform/fetched_documents.h"
@@ -126,6 +127,10 @@ class Monitor {
   // The close button of the notification window.
   void AlertWindowClosed();
 
+  // Reminds of the games whose time runs out, for a timer of its own: a failed or skipped check
+  // does not hold reminders back. False when it failed or was skipped.
+  bool Remind();
+
   // Runs one tick, command or window step: skipped while another runs (false), errors reported
   // (false) once the guard is let go, changed tables saved.
   bool Guarded(const std::function<void()>& operation);
@@ -174,6 +179,8 @@ class Monitor {
   bool SynchronizeCurrentGames();
   void FillCurrentGames(const std::vector<TS_CURRGAME>& listed);
   int CheckCurrentGames();
+  // Adds and announces the reminders that are due.
+  void RemindTimeRunningOut();
 
  private:
   struct GuardedRun {
@@ -197,6 +204,8 @@ class Monitor {
   std::function<void(ServerFetch&)> CurrentGamesFetch();
   // The start-up's lookup of a player not stored yet.
   void LookUpAtStartup();
+  // Shows the messages added since `addedBefore` and puts the tray's alert picture up.
+  void Announce(int64_t addedBefore);
   // The outcome of a check that could not ask the server for the list.
   CheckOutcome NoPlayerOutcome() const;
   // The server client for the monitored player, created when absent; nullptr while the player
@@ -232,6 +241,7 @@ class Monitor {
   uint64_t playerGeneration_ = 0;
   AlertMessages alerts_;
   AlertMessageWriter writer_;
+  Reminders reminders_;
   std::string caption_ = "Tarn Monitor";
   int timerInterval_ = kFirstTickInterval;
   bool busy_ = false;

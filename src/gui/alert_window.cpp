@@ -22,6 +22,9 @@ const QColor kWindowColor = Qt::black;
 const QColor kWindowColorTo = QColor(160, 191, 245);
 const QColor kTextColor = QColor(0, 255, 0);  // lime
 const QColor kDownColor = QColor(232, 127, 8);
+// The dark band under the text: the window colour, opaque enough that the lime text reads
+// (contrast above 4.5 to 1) over the light end of the gradient, which still shows through.
+constexpr int kTextBandAlpha = 190;
 
 QPainterPath GlyphPath(AlertButton::Glyph glyph, const QRectF& box) {
   QPainterPath path;
@@ -219,11 +222,15 @@ void TAlertWindow::SetAlpha(int alpha) {
   setWindowOpacity(alpha / 255.0);
 }
 
+QPoint BottomRightInside(const QRect& area, const QSize& size) {
+  return {std::max(area.left(), area.right() - size.width() + 1),
+          std::max(area.top(), area.bottom() - size.height() + 1)};
+}
+
 void TAlertWindow::PlaceAtBottomRight() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  move(area.right() - kPopupWidth + 1, area.bottom() - kPopupHeight + 1);
+  move(BottomRightInside(screen->availableGeometry(), size()));
 }
 
 void TAlertWindow::Refresh() {
@@ -262,6 +269,12 @@ void TAlertWindow::paintEvent(QPaintEvent*) {
   if (!image.isNull()) painter.drawPixmap(QPoint(kMarginX + 2, top), image);
   const int textLeft = kMarginX + 2 + 32 + 8;
   const int textWidth = width() - textLeft - kMarginX;
+  QColor band = kWindowColor;
+  band.setAlpha(kTextBandAlpha);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(band);
+  painter.drawRoundedRect(QRect(textLeft - 3, top - 1, textWidth + 4, height() - top - 2), 3, 3);
+  painter.setPen(kTextColor);
   const QFontMetrics metrics(font);
   int y = top + kMarginY;
   for (const std::string& line : message.Lines()) {

@@ -26,6 +26,11 @@ class AlertButton : public QAbstractButton {
   Glyph glyph_;
 };
 
+// Where a window of `size` stands at the bottom-right corner of a screen's available `area`:
+// inside it, clear of the panels that reserve their room; its top-left corner stays inside
+// should the area be smaller than the window.
+QPoint BottomRightInside(const QRect& area, const QSize& size);
+
 // The notification window: a small popup at the bottom-right of the screen that draws the
 // monitor's messages one at a time. It fades in, stays, fades out again by itself (keeping its
 // messages and telling nobody), and stays while the mouse is over it. Its close and delete

@@ -50,6 +50,7 @@ std::vector<GridColumn> CurrentGamesColumns() {
       hidden,                                                // passive_remaining_time
       shown(CurrentGamesPage::tr("Freeze hours")),           // freeze_time
       {QString(), true},                                     // mentor_game keeps its name
+      hidden,                                                // reminded_turn
       shown(CurrentGamesPage::tr("Time left")),              // own_deadline
   };
 }

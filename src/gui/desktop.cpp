@@ -2,6 +2,7 @@
 
 #include <QSystemTrayIcon>
 
+#include "gui/desktop_notifier.h"
 #include "gui/pictures.h"
 
 namespace tarn {
@@ -19,5 +20,14 @@ QPixmap SystemDesktop::MessageImage(int index, qreal devicePixelRatio) const {
 }
 
 bool SystemDesktop::TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+std::unique_ptr<DesktopNotifier> SystemDesktop::MakeNotifier(Tray& tray) const {
+#if defined(Q_OS_LINUX)
+  (void)tray;
+  return std::make_unique<FreedesktopNotifier>(QDBusConnection::sessionBus(), AppIcon());
+#else
+  return std::make_unique<TrayNotifier>(tray);
+#endif
+}
 
 }  // namespace tarn

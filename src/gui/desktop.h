@@ -3,9 +3,13 @@
 #include <QIcon>
 #include <QPixmap>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace tarn {
+
+class DesktopNotifier;
+class Tray;
 
 // What the windows take from the desktop beyond plain widgets: the program's pictures and whether
 // there is a tray to hide in. Tests give a stand-in.
@@ -22,6 +26,9 @@ class Desktop {
   virtual QPixmap MessageImage(int index, qreal devicePixelRatio) const = 0;
   // Whether the desktop has a system tray now; without one a hidden window could not come back.
   virtual bool TrayAvailable() const = 0;
+  // The desktop's own notifications, or the tray's messages where it has none; nothing when
+  // messages should stay in the program.
+  virtual std::unique_ptr<DesktopNotifier> MakeNotifier(Tray& tray) const = 0;
 };
 
 // The running desktop, with the program's own pictures; the tray pictures come from the pics
@@ -34,6 +41,7 @@ class SystemDesktop : public Desktop {
   QIcon SmallIcon(int index) const override;
   QPixmap MessageImage(int index, qreal devicePixelRatio) const override;
   bool TrayAvailable() const override;
+  std::unique_ptr<DesktopNotifier> MakeNotifier(Tray& tray) const override;
 
  private:
   std::filesystem::path exeDir_;

@@ -131,6 +131,8 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
   // FormCreate: the tray first, its tip the caption of now.
   tray_.Create(windowTitle().toStdString(), PopupMenu);
   connect(&tray_, &Tray::DoubleClicked, this, &TForm1::ShowFromTray);
+  notices_ = std::make_unique<Announcements>(monitor_, db_, desktop_.MakeNotifier(tray_));
+  connect(notices_.get(), &Announcements::GameActivated, this, &TForm1::ShowGame);
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
@@ -389,6 +391,12 @@ void TForm1::ShowFromTray() {
   activateWindow();
 }
 
+void TForm1::ShowGame(int gameId) {
+  ShowFromTray();
+  PageControl1->setCurrentWidget(TabGeneral);
+  monitor_.Guarded([this, gameId] { db_.CurrentGames.Locate("game_id", gameId); });
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   FormClose();
   event->accept();
@@ -401,6 +409,7 @@ void TForm1::FormClose() {
   // The guard writes every changed table, the stored position among them.
   monitor_.Guarded([this] { StoreFormPosition(); });
   Timer1->stop();
+  notices_->ReminderTimer->stop();
   AlertWindow1->CloseRequested();
   tray_.Remove();
 }

@@ -11,6 +11,7 @@
 #include "game/game_launcher.h"
 #include "gui/about_window.h"
 #include "gui/alert_window.h"
+#include "gui/announcements.h"
 #include "gui/current_games_page.h"
 #include "gui/maps_page.h"
 #include "gui/player_games_page.h"
@@ -57,6 +58,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
 
   Monitor& RunState() { return monitor_; }
   Tray& SystemTray() { return tray_; }
+  // The desktop's notifications and the reminders' own timer.
+  Announcements& Notices() { return *notices_; }
   std::unique_ptr<TAlertWindow> AlertWindow1;  // a window of its own, shown while this one hides
   QTimer* Timer1;
   QMenu* PopupMenu;   // the tray's menu
@@ -105,6 +108,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   void HideWindow();
   // The tray's double click: visible and in front.
   void ShowFromTray();
+  // A notification was activated: the window in front with the game selected, when it runs.
+  void ShowGame(int gameId);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -143,6 +148,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   GameLauncher launcher_;  // made before the monitor takes the services
   Monitor monitor_;
   Tray tray_;
+  std::unique_ptr<Announcements> notices_;  // made after, and gone before, the monitor and tray
   QWidget* player_ = nullptr;
   QWidget* settings_ = nullptr;
   QColor backgroundColor_;

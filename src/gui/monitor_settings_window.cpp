@@ -89,6 +89,15 @@ TFormMonitorSettings::TFormMonitorSettings(TForm1& mainWindow, TFormDBMonitor& d
     form_.StartAtLoginClick(ticked);
     ShowState();
   });
+  connect(SpinRemindHours, &QSpinBox::valueChanged, this, [this](int hours) {
+    if (hours == form_.RemindHours()) return;  // shown, not chosen
+    form_.RemindHoursChanged(hours);
+    ShowState();
+  });
+  connect(CBDesktopNotifications, &QCheckBox::clicked, this, [this](bool ticked) {
+    form_.DesktopNotificationsClick(ticked);
+    ShowState();
+  });
   // Only the user's choice queues a colour; the stored one is selected without a change.
   connect(ColorBoxBackground, &QComboBox::activated, this, [this](int index) {
     form_.ColorBoxBackgroundChange(ChosenColor(ColorBoxBackground, index));
@@ -171,6 +180,8 @@ void TFormMonitorSettings::ShowState() {
   ButtonSave->setEnabled(form_.SaveEnabled());
   CBStartAtLogin->setEnabled(form_.StartAtLoginAvailable());
   CBStartAtLogin->setChecked(form_.StartsAtLogin());
+  SpinRemindHours->setValue(form_.RemindHours());
+  CBDesktopNotifications->setChecked(form_.DesktopNotifications());
 }
 
 void TFormMonitorSettings::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,7 @@ Tray::Tray(const Desktop& desktop, QObject* parent) : QObject(parent), desktop_(
   connect(&icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
     if (why == QSystemTrayIcon::DoubleClick) emit DoubleClicked();
   });
+  connect(&icon_, &QSystemTrayIcon::messageClicked, this, &Tray::MessageClicked);
 }
 
 void Tray::Create(const std::string& caption, QMenu* menu) {
@@ -32,6 +33,10 @@ void Tray::Remove() { icon_.hide(); }
 void Tray::SetWaitingLine(const std::string& line) {
   waitingLine_ = line;
   SetTip(caption_);
+}
+
+void Tray::ShowMessage(const QString& title, const QString& text) {
+  icon_.showMessage(title, text, desktop_.AppIcon());
 }
 
 void Tray::SetTip(const std::string& caption) {

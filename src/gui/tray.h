@@ -35,6 +35,8 @@ class Tray : public QObject {
   void Remove();
   // The tip's second line; empty leaves the caption alone.
   void SetWaitingLine(const std::string& line);
+  // A message beside the icon, where the desktop shows one.
+  void ShowMessage(const QString& title, const QString& text);
 
   // The file of the picture shown; empty while the program's own picture is shown.
   const std::string& ImageFile() const { return imageFile_; }
@@ -43,6 +45,7 @@ class Tray : public QObject {
 
  signals:
   void DoubleClicked();
+  void MessageClicked();
 
  private:
   void SetTip(const std::string& caption);

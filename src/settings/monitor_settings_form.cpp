@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/reminders.h"
 #include "game/game_client.h"
 #include "platform/autostart.h"
 #include "platform/dialogs.h"
@@ -50,6 +51,8 @@ MonitorSettingsForm::MonitorSettingsForm(TFormDBMonitor& db, Dialogs& dialogs,
 void MonitorSettingsForm::FormShow() {
   pending_.clear();
   startAtLogin_.reset();
+  remindHours_.reset();
+  desktopNotifications_.reset();
   const std::vector<std::string> problems =
       ApplyInterfaceProperties(ReadInterfaceProperties(db_.InterfaceSettings, ""));
   LoadDirectories();
@@ -169,6 +172,24 @@ void MonitorSettingsForm::StartAtLoginClick(bool ticked) {
   saveEnabled_ = true;
 }
 
+void MonitorSettingsForm::RemindHoursChanged(int hours) {
+  remindHours_ = hours;
+  saveEnabled_ = true;
+}
+
+void MonitorSettingsForm::DesktopNotificationsClick(bool ticked) {
+  desktopNotifications_ = ticked;
+  saveEnabled_ = true;
+}
+
+int MonitorSettingsForm::RemindHours() const {
+  return remindHours_.value_or(tarn::RemindHours(db_.GlobalSettings));
+}
+
+bool MonitorSettingsForm::DesktopNotifications() const {
+  return desktopNotifications_.value_or(DesktopNotificationsWanted(db_.GlobalSettings));
+}
+
 void MonitorSettingsForm::SavePeriods() {
   Table& settings = db_.GlobalSettings;
   settings.Edit();
@@ -189,6 +210,15 @@ void MonitorSettingsForm::ButtonSaveClick() {
     CheckFolder(EditReplaydir);
   }
   if (PeriodsChanged) SavePeriods();
+  if (remindHours_ || desktopNotifications_) {
+    Table& settings = db_.GlobalSettings;
+    settings.Edit();
+    if (remindHours_) settings.SetField("remind_hours", *remindHours_);
+    if (desktopNotifications_) settings.SetField("desktop_notifications", *desktopNotifications_);
+    settings.Post();
+    remindHours_.reset();
+    desktopNotifications_.reset();
+  }
   SavePendingProperties();
   if (DirectoriesChanged) SaveDirectories();
   if (startAtLogin_ && *startAtLogin_ != autostart_.Enabled()) {

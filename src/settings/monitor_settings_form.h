@@ -64,11 +64,13 @@ class MonitorSettingsForm {
   void EditTarndirChange(const std::string& text);
   void EditReplaydirChange(const std::string& text);
   void StartAtLoginClick(bool ticked);
+  void RemindHoursChanged(int hours);
+  void DesktopNotificationsClick(bool ticked);
 
-  // Writes the periods, the pending properties (applying each), the folders once one was picked
-  // or typed, and the start at login. A changed folder box that names no existing folder (an
-  // emptied box stores no folder), or a period that is no whole number, stops it before anything
-  // is written, Save staying enabled.
+  // Writes the periods, the reminder and notification choices, the pending properties (applying
+  // each), the folders once one was picked or typed, and the start at login. A changed folder box
+  // that names no existing folder (an emptied box stores no folder), or a period that is no whole
+  // number, stops it before anything is written, Save staying enabled.
   void ButtonSaveClick();
 
   // The window closes: its place is stored when positions are.
@@ -81,6 +83,9 @@ class MonitorSettingsForm {
   std::string PeriodText(const char* column) const;
   bool StartsAtLogin() const;
   bool StartAtLoginAvailable() const;
+  // The choices as stored, or as changed and not yet saved.
+  int RemindHours() const;
+  bool DesktopNotifications() const;
   // The stored place of this window (top and left), when one is stored.
   std::optional<WindowGeometry> StoredPlace() const;
 
@@ -107,6 +112,8 @@ class MonitorSettingsForm {
   TA_INTERFACE_PRTY pending_;
   std::string currentGamesPeriod_, playersPeriod_;
   std::optional<bool> startAtLogin_;  // the choice awaiting Save
+  std::optional<int> remindHours_;
+  std::optional<bool> desktopNotifications_;
   bool saveEnabled_ = false;
   bool PeriodsChanged = false;
   bool DirectoriesChanged = false;

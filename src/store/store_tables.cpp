@@ -56,7 +56,10 @@ std::vector<ColumnDef> Joined(std::vector<ColumnDef> first, const std::vector<Co
 // A current game keeps the moment the player's time for his move runs out too, so that the grid
 // can order the games by the time left.
 std::vector<ColumnDef> CurrentGamesColumns() {
-  return Joined(Joined({{"game_id", kInt}}, GameColumnsFromMap()), {{"own_deadline", kDate}});
+  // reminded_turn: the last turn of each game whose running out was told, so it is told once.
+  // own_deadline: when the player's time for his move runs out, for the grid's order.
+  return Joined(Joined({{"game_id", kInt}}, GameColumnsFromMap()),
+                {{"reminded_turn", kInt}, {"own_deadline", kDate}});
 }
 
 TableRows MapRows() {
@@ -176,22 +179,25 @@ const TableDefinition& CurrentGamesDefinition() {
 }
 
 const TableDefinition& GlobalSettingsDefinition() {
-  static const TableDefinition kDefinition{"GlobalSettings",
-                                           "globalsettings.cds",
-                                           {{"time_zone_index", kInt},
-                                            {"time_zone_h", kInt},
-                                            {"time_zone_m", kInt},
-                                            {"last_sync", kDate},
-                                            {"sync_period_currgames", kInt},
-                                            {"sync_period_players", kInt},
-                                            {"check_new_version", kBool}},
-                                           // Its one row is edited where it stands.
-                                           "",
-                                           {},
-                                           {{16, 2, 0, kEntered, 10, 1, true}},
-                                           // A new data folder takes its time zone from the
-                                           // system at the first start rather than a fixed one.
-                                           {{Value(), Value(), Value(), kEntered, 10, 1, true}}};
+  static const TableDefinition kDefinition{
+      "GlobalSettings",
+      "globalsettings.cds",
+      {{"time_zone_index", kInt},
+       {"time_zone_h", kInt},
+       {"time_zone_m", kInt},
+       {"last_sync", kDate},
+       {"sync_period_currgames", kInt},
+       {"sync_period_players", kInt},
+       {"check_new_version", kBool},
+       {"remind_hours", kSmall},
+       {"desktop_notifications", kBool}},
+      // Its one row is edited where it stands.
+      "",
+      {},
+      {{16, 2, 0, kEntered, 10, 1, true, 12, false}},
+      // A new data folder takes its time zone from the
+      // system at the first start rather than a fixed one.
+      {{Value(), Value(), Value(), kEntered, 10, 1, true, 12, false}}};
   return kDefinition;
 }
 

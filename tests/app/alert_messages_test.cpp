@@ -194,5 +194,46 @@ TEST_F(AlertMessagesTest, SelectionStaysInsideTheMessagesAndCloseKeepsThem) {
   EXPECT_THROW(window.Messages().Item(2), std::out_of_range);
 }
 
+TEST_F(AlertMessagesTest, AnAnnouncementCountsItsMessagesAndHoldsTheFirstLines) {
+  std::vector<Announcement> announced;
+  window.OnAnnounce = [&](const Announcement& a) { announced.push_back(a); };
+  writer.AddGameMessage(GameMessageKind::New, now, "pl", "old", "Eden", 9);
+  const int64_t before = window.Added();
+  const struct {
+    GameMessageKind kind;
+    const char* competitor;
+    int32_t gameId;
+  } added[] = {{GameMessageKind::Updated, "beta", 100},
+               {GameMessageKind::Updated, "gamma", 101},
+               {GameMessageKind::New, "delta", 102},
+               {GameMessageKind::Finished, "eps", 103},
+               {GameMessageKind::TimeRunsOut, "zeta", 104}};
+  for (const auto& a : added)
+    writer.AddGameMessage(a.kind, now, "pl", a.competitor, "Eden", a.gameId);
+  writer.Announce(before);
+  ASSERT_EQ(announced.size(), 1u);
+  EXPECT_EQ(announced[0].title,
+            "1 new game, 2 updated games, 1 finished game, 1 game runs out of time");
+  EXPECT_EQ(announced[0].lines, (Lines{"14:05:09 Updated game: with beta on Eden",
+                                       "14:05:09 Updated game: with gamma on Eden",
+                                       "14:05:09 New game: with delta on Eden", "and 2 more"}));
+  EXPECT_EQ(announced[0].gameId, 104);  // the newest message's game
+  EXPECT_EQ(window.Selected(), 6);
+  EXPECT_EQ(view.calls, Lines{"show"});
+}
+
+TEST_F(AlertMessagesTest, ASummaryIsAnnouncedOnlyWhenItCountsAGame) {
+  std::vector<Announcement> announced;
+  window.OnAnnounce = [&](const Announcement& a) { announced.push_back(a); };
+  writer.AddSummary(now, 0, 0, 0);
+  EXPECT_TRUE(announced.empty());
+  writer.AddSummary(now, 0, 2, 1);
+  ASSERT_EQ(announced.size(), 1u);
+  EXPECT_EQ(announced[0].title, "2 updated games, 1 finished game");
+  EXPECT_EQ(announced[0].lines, (Lines{"14:05:09 Checking result:", "New games: 0",
+                                       "Updated games: 2", "Finished games: 1"}));
+  EXPECT_EQ(announced[0].gameId, 0);
+}
+
 }  // namespace
 }  // namespace tarn

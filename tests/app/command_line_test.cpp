@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -375,6 +376,23 @@ TEST(CommandLineTest, TheDemoRunsOnItsOwnProfileAndServer) {
   TestConsole console;
   EXPECT_EQ(console.Run({"--demo", "player"}), 0);
   EXPECT_NE(console.out.str().find("Alias: Vesper\n"), std::string::npos) << console.err.str();
+}
+
+TEST_F(CommandLineRunTest, CheckAndWatchPrintTheReminderOfAGameWhoseTimeRunsOutOnce) {
+  using namespace std::chrono_literals;
+  // Beta moved so long ago that alpha has 5 h 12 min (and half a minute) left.
+  server_.Edit([](sim::World& w) {
+    w.GetGame(100).players[1].turnDate = sim::SimNow() - 72h + 5h + 12min + 30s;
+  });
+  EXPECT_EQ(Run({"player", "alpha"}), 0);
+  EXPECT_EQ(Run({"check"}), 0);
+  EXPECT_THAT(console_.out.str(),
+              ::testing::MatchesRegex("[0-9][0-9]:[0-9][0-9]:[0-9][0-9] Your time runs out: with "
+                                      "beta on Eden, 5 h 1[12] min left\n"));
+  EXPECT_EQ(Run({"check"}), 0);
+  EXPECT_EQ(console_.out.str(), "");
+  EXPECT_EQ(Run({"watch", "--interval", "1", "--ticks", "2"}), 0);
+  EXPECT_EQ(console_.out.str().find("Your time runs out"), std::string::npos);
 }
 
 // The whole program against the simulated server: its files, its output and its exit status.

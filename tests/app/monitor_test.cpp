@@ -770,5 +770,77 @@ TEST_F(MonitorTest, ATickChangesNothingUntilItsAnswerIsAppliedAndNothingForAPlay
   EXPECT_EQ(monitor_->LastCheck().text, kNoMonitoredPlayer);
 }
 
+// When alpha's time in game 100 (beta on Eden, his move) runs out, as stored.
+DateTime OwnDeadlineOf100(TFormDBMonitor& db) {
+  const std::unique_ptr<Cursor> games = db.CurrentGames.CreateCursor();
+  EXPECT_TRUE(games->Locate("game_id", 100));
+  return DateTime(games->Field("competitor_turn_date").AsDateTime().Days() +
+                  static_cast<double>(games->Field("turn_limit").AsInt()));
+}
+
+DateTime Before(DateTime moment, int minutes, int seconds = 0) {
+  return DateTime(moment.Days() - (minutes * 60 + seconds) / 86400.0);
+}
+
+TEST_F(MonitorTest, AGameWhoseTimeRunsOutIsRemindedOncePerTurnAcrossRestarts) {
+  Start();
+  monitor_->Timer1Timer();  // the first load
+  EXPECT_THAT(Messages(), ElementsAre(StartsWith("12:12:09 Checking result:")));
+  clock_.now = Before(OwnDeadlineOf100(*db_), 5 * 60 + 12, 30);
+  view_.icons.clear();
+  monitor_->Timer1Timer();
+  const std::string reminder =
+      clock_.now.Format("HH:mm:ss") + " Your time runs out: with beta on Eden, 5 h 12 min left";
+  EXPECT_THAT(Messages(), ElementsAre(StartsWith("12:12:09 Checking result:"), reminder));
+  EXPECT_EQ(monitor_->Alerts().Selected(), 2);
+  EXPECT_THAT(view_.icons, ElementsAre(Monitor::kTrayAlertIcon));
+  EXPECT_TRUE(monitor_->TrayAlert);
+
+  clock_.now = Before(OwnDeadlineOf100(*db_), 60);
+  monitor_->Timer1Timer();
+  EXPECT_TRUE(monitor_->Remind());
+  EXPECT_EQ(Messages().size(), 2u);
+
+  // A restart remembers the turn reminded.
+  monitor_.reset();
+  db_.reset();
+  Start();
+  monitor_->Timer1Timer();
+  monitor_->Timer1Timer();
+  EXPECT_THAT(Messages(), ElementsAre(StartsWith(clock_.now.Format("HH:mm:ss") + " Checking")));
+
+  // Alpha moves and beta answers: the next turn is reminded again once it falls under the limit.
+  server_.Edit([](sim::World& w) {
+    w.MoveOwn(100);
+    w.MoveCompetitor(100);
+  });
+  clock_.now = Before(OwnDeadlineOf100(*db_), 24 * 60);  // the old turn's time: the new has 27 h
+  monitor_->Timer1Timer();
+  EXPECT_THAT(Messages().back(), ::testing::EndsWith("Updated game: with beta on Eden"));
+  clock_.now = Before(OwnDeadlineOf100(*db_), 2 * 60, 30);
+  EXPECT_TRUE(monitor_->Remind());
+  EXPECT_THAT(Messages().back(),
+              ::testing::EndsWith("Your time runs out: with beta on Eden, 2 h 0 min left"));
+  const size_t told = Messages().size();
+
+  // Expired, the game is past reminding.
+  clock_.now = DateTime(OwnDeadlineOf100(*db_).Days() + 1.0 / 1440);
+  db_->CurrentGames.Locate("game_id", 100);
+  db_->CurrentGames.Edit();
+  db_->CurrentGames.SetField("reminded_turn", Value());
+  db_->CurrentGames.Post();
+  monitor_->Timer1Timer();
+  EXPECT_EQ(Messages().size(), told);
+}
+
+TEST_F(MonitorTest, AFailingCheckStillReminds) {
+  Start();
+  monitor_->Timer1Timer();
+  Down();
+  clock_.now = Before(OwnDeadlineOf100(*db_), 30);
+  monitor_->Timer1Timer();
+  EXPECT_THAT(Messages().back(),
+              ::testing::EndsWith("Your time runs out: with beta on Eden, 30 min left"));
+}
 }  // namespace
 }  // namespace tarn

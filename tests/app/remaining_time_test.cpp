@@ -130,6 +130,8 @@ TEST(CompactTimeLeftTest, CutsToTheTwoLargestUnits) {
       {At(10, 12), At(10, 17, 12, 59, 999), "5 h 12 min"},
       {At(10, 12), At(10, 13), "1 h 0 min"},
       {At(10, 12), At(10, 12, 45, 59), "45 min"},
+      {At(10, 12), At(10, 12, 45, 30), "45 min"},
+      {At(10, 12), At(12, 12, 30), "2 d 0 h"},
       {At(10, 12), At(10, 12, 0, 59), "0 min"},
       {At(10, 12), At(10, 12, 0, 0, 1), "0 min"},
       {At(10, 12), At(10, 12), "Time expired"},

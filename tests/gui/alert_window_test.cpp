@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
+#include <cmath>
 
 #include "fake_desktop.h"
 #include "gui_test_support.h"
@@ -128,6 +130,80 @@ TEST_F(AlertWindowTest, CloseAndDeleteOnlyAskTheOwner) {
   EXPECT_FALSE(window_.isVisible());
   EXPECT_EQ(window_.CurrentState(), State::Hidden);
   EXPECT_EQ(closes_, 1);
+}
+
+// Relative luminance and contrast ratio of two colours, as accessibility guidelines define them.
+double Luminance(QRgb rgb) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+
+double Contrast(QRgb a, QRgb b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(AlertWindowTest, TheTextStandsOutFromThePixelsBehindEveryGlyph) {
+  // The same message drawn twice, once with its letters and once with blanks: the pixels that
+  // differ are the glyphs, and the blank drawing holds what lies behind them.
+  const std::string lines[] = {"13:20:31 Your time runs out:",
+                               "with Kestrel on Wasserland, 5 h 12 min left and more"};
+  const auto render = [&](bool letters) {
+    messages_.Clear();
+    TAlertMessage& message = messages_.Add();
+    message.AppendLine(letters ? lines[0] : std::string(lines[0].size(), ' '));
+    message.AppendLine(std::string(kAlertSeparatorLine));
+    message.AppendLine(letters ? lines[1] : std::string(lines[1].size(), ' '));
+    messages_.SetBold(true);
+    return window_.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const QImage text = render(true);
+  const QImage behind = render(false);
+  ASSERT_EQ(text.size(), behind.size());
+  const QRgb lime = qRgb(0, 255, 0);
+  int glyphPixels = 0;
+  int rightHalf = 0;
+  double worst = 21;
+  for (int y = 0; y < text.height(); ++y) {
+    for (int x = 0; x < text.width(); ++x) {
+      if (text.pixel(x, y) == behind.pixel(x, y)) continue;
+      ++glyphPixels;
+      rightHalf += x > text.width() / 2;
+      worst = std::min(worst, Contrast(lime, behind.pixel(x, y)));
+    }
+  }
+  ASSERT_GT(rightHalf, 50);  // the text reaches the light end of the gradient
+  EXPECT_GT(glyphPixels, 200);
+  EXPECT_GE(worst, 4.5);
+  // The configured look stays: a gradient from black to light blue behind it all.
+  EXPECT_LT(qGray(behind.pixel(1, behind.height() - 2)), 5);
+  EXPECT_GT(qBlue(behind.pixel(behind.width() - 2, behind.height() - 2)), 200);
+}
+
+TEST(BottomRightInsideTest, StandsInsideTheAvailableAreaOfTheScreen) {
+  const QSize popup(300, 100);
+  const struct {
+    const char* name;
+    QRect area;
+    QPoint place;
+  } cases[] = {
+      {"panel at the bottom", QRect(0, 0, 1920, 1040), QPoint(1620, 940)},
+      {"panel at the right", QRect(0, 0, 1856, 1080), QPoint(1556, 980)},
+      {"panel at the top and left", QRect(64, 32, 1856, 1048), QPoint(1620, 980)},
+      {"second screen", QRect(1920, 0, 1280, 1024), QPoint(2900, 924)},
+      {"screen smaller than the popup", QRect(10, 20, 200, 80), QPoint(10, 20)},
+  };
+  for (const auto& c : cases) {
+    const QPoint place = BottomRightInside(c.area, popup);
+    EXPECT_EQ(place, c.place) << c.name;
+    EXPECT_TRUE(c.area.contains(place)) << c.name;
+    if (c.area.width() >= popup.width() && c.area.height() >= popup.height()) {
+      EXPECT_TRUE(c.area.contains(QRect(place, popup))) << c.name;
+    }
+  }
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST_F(CurrentGamesPageTest, TheGridCaptionsItsColumnsAndHidesTheOthers) {
   QStringList shown;
   QStringList hidden;
   const QAbstractItemModel& model = *Grid().model();
-  ASSERT_EQ(model.columnCount(), 29);
+  ASSERT_EQ(model.columnCount(), 30);
   for (int column = 0; column < model.columnCount(); ++column) {
     const QString caption = model.headerData(column, Qt::Horizontal).toString();
     (Grid().isColumnHidden(column) ? hidden : shown) << caption;
@@ -122,7 +122,8 @@ TEST_F(CurrentGamesPageTest, TheGridCaptionsItsColumnsAndHidesTheOthers) {
                                  QStringLiteral("unit_set"), QStringLiteral("tournament_id"),
                                  QStringLiteral("date_create"), QStringLiteral("date_update"),
                                  QStringLiteral("new_turn"), QStringLiteral("active_deadline"),
-                                 QStringLiteral("passive_remaining_time")}));
+                                 QStringLiteral("passive_remaining_time"),
+                                 QStringLiteral("reminded_turn")}));
 }
 
 TEST_F(CurrentGamesPageTest, ShowingThePageOrdersByGameIdAndGoesToTheFirstGame) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QPixmap>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "gui/desktop.h"
+#include "gui/desktop_notifier.h"
 
 namespace tarn::testing {
 
@@ -21,8 +24,16 @@ class FakeDesktop : public Desktop {
   QIcon SmallIcon(int) const override { return QIcon(Picture(16, Qt::gray)); }
   QPixmap MessageImage(int, qreal) const override { return Picture(32, Qt::blue); }
   bool TrayAvailable() const override { return trayAvailable; }
+  // The notification service on the test's own bus, when it runs one.
+  std::unique_ptr<DesktopNotifier> MakeNotifier(Tray&) const override {
+    if (notificationBus.isEmpty()) return nullptr;
+    return std::make_unique<FreedesktopNotifier>(
+        QDBusConnection::connectToBus(notificationBus, QStringLiteral("tarn-monitor-under-test")),
+        AppIcon());
+  }
 
   bool trayAvailable = true;
+  QString notificationBus;
   bool failTrayIcons = false;
 
  private:

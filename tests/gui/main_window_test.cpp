@@ -219,7 +219,8 @@ TEST_F(MainWindowTest, TheTrayTipAndTheStatusLineCountTheGamesThatAwaitTheMove) 
   form.Timer1Timer();
   const std::string oneWaiting =
       "1 game awaits your move; first to run out: Eden with beta, 5 h 12 min";
-  EXPECT_EQ(form.SystemTray().Tip().toStdString(), "Tarn Monitor\n" + oneWaiting);
+  // The reminder of game 100 put the alert picture up, with the caption of now.
+  EXPECT_EQ(form.SystemTray().Tip().toStdString(), "Tarn Monitor - alpha - 1700.5\n" + oneWaiting);
   EXPECT_THAT(Status().toStdString(), EndsWith(". " + oneWaiting + "."));
 
   // Beta's move in 101 and a new game where alpha begins: three wait, 100 still runs out first.
@@ -374,6 +375,29 @@ TEST_F(MainWindowTest, MenuItemsOpenTheirWindows) {
   form.findChild<QAction*>(QStringLiteral("About1"))->trigger();
   form.findChild<QAction*>(QStringLiteral("About1"))->trigger();
   EXPECT_EQ(form.findChildren<TFormAbout*>().size(), 2);  // a new one on every click
+}
+
+TEST_F(MainWindowTest, TheReminderTimerLooksEveryMinuteAlsoWhileTheChecksFail) {
+  TForm1& form = Form();
+  form.show();
+  form.Timer1Timer();
+  EXPECT_TRUE(form.Notices().ReminderTimer->isActive());
+  EXPECT_EQ(form.Notices().ReminderTimer->interval(), 60000);
+  form.AlertWindow1->CloseRequested();
+  server_.SetFault(sim::kXmlPath, sim::Fault{0ms, 503});
+  ASSERT_TRUE(db_.CurrentGames.Locate("game_id", 100));  // beta on Eden, alpha's move
+  const double deadline = db_.CurrentGames.Field("competitor_turn_date").AsDateTime().Days() +
+                          static_cast<double>(db_.CurrentGames.Field("turn_limit").AsInt());
+  clock_.now = DateTime(deadline - 45.5 / 1440);
+  form.Notices().ReminderTimerTimer();
+  ASSERT_EQ(Alerts().Messages().Count(), 2);
+  EXPECT_EQ(OneLineText(Alerts().Messages().Item(1)),
+            clock_.now.Format("HH:mm:ss") + " Your time runs out: with beta on Eden, 45 min left");
+  EXPECT_EQ(Alerts().Selected(), 2);
+  EXPECT_TRUE(form.AlertWindow1->isVisible());
+  EXPECT_EQ(form.SystemTray().ImageFile(), "tarnMon2.ico");
+  form.Notices().ReminderTimerTimer();
+  EXPECT_EQ(Alerts().Messages().Count(), 2);
 }
 
 }  // namespace

@@ -270,5 +270,41 @@ TEST_F(MonitorSettingsWindowTest, ClosingStoresThePlaceAndAPlaceOffEveryScreenIs
   EXPECT_EQ(Form().size(), QSize(500, 300));
 }
 
+TEST_F(MonitorSettingsWindowTest, TheReminderAndNotificationChoicesAreSavedBySaveAndNotByCancel) {
+  TFormMonitorSettings& window = Settings();
+  window.show();
+  const auto onDisk = [this] {
+    testing::RecordingDialogs otherDialogs;
+    TFormDBMonitor stored(otherDialogs, clock_);
+    stored.FormCreate(dir_ / "data");
+    return std::make_pair(stored.GlobalSettings.Field("remind_hours").AsInt(),
+                          stored.GlobalSettings.Field("desktop_notifications").AsBool());
+  };
+  EXPECT_EQ(window.SpinRemindHours->value(), 12);
+  EXPECT_FALSE(window.CBDesktopNotifications->isChecked());
+  EXPECT_EQ(window.PageControl1->indexOf(window.SpinRemindHours->parentWidget()), 0);
+  EXPECT_EQ(window.PageControl1->indexOf(window.CBDesktopNotifications->parentWidget()), 0);
+
+  window.SpinRemindHours->setValue(3);
+  QTest::mouseClick(window.CBDesktopNotifications, Qt::LeftButton);
+  EXPECT_TRUE(window.ButtonSave->isEnabled());
+  QTest::mouseClick(window.ButtonCancel, Qt::LeftButton);
+  EXPECT_EQ(onDisk(), std::make_pair(int64_t{12}, false));
+  window.show();
+  EXPECT_EQ(window.SpinRemindHours->value(), 12);
+  EXPECT_FALSE(window.CBDesktopNotifications->isChecked());
+
+  window.SpinRemindHours->setValue(0);
+  EXPECT_EQ(window.SpinRemindHours->text().toStdString(), "never");
+  QTest::mouseClick(window.CBDesktopNotifications, Qt::LeftButton);
+  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  EXPECT_EQ(onDisk(), std::make_pair(int64_t{0}, true));
+  window.close();
+  window.show();
+  EXPECT_EQ(window.SpinRemindHours->value(), 0);
+  EXPECT_TRUE(window.CBDesktopNotifications->isChecked());
+  EXPECT_THAT(dialogs_.errors, IsEmpty());
+}
+
 }  // namespace
 }  // namespace tarn

@@ -322,5 +322,36 @@ TEST_F(MonitorSettingsFormTest, TheLoginStartIsWrittenAndRemovedOnSave) {
   EXPECT_FALSE(autostart_.Enabled());
 }
 
+TEST_F(MonitorSettingsFormTest, ReminderHoursAndDesktopNotificationsAreWrittenOnlyBySave) {
+  const auto stored = [this] {
+    const auto rows = db_.GlobalSettings.CreateCursor();
+    rows->First();
+    return std::make_pair(rows->Field("remind_hours").AsInt(),
+                          rows->Field("desktop_notifications").AsBool());
+  };
+  EXPECT_EQ(form_.RemindHours(), 12);
+  EXPECT_FALSE(form_.DesktopNotifications());
+  form_.RemindHoursChanged(3);
+  form_.DesktopNotificationsClick(true);
+  EXPECT_TRUE(form_.SaveEnabled());
+  EXPECT_EQ(form_.RemindHours(), 3);
+  EXPECT_TRUE(form_.DesktopNotifications());
+  EXPECT_EQ(stored(), std::make_pair(int64_t{12}, false));
+
+  form_.FormShow();  // closed without Save and shown again
+  EXPECT_EQ(form_.RemindHours(), 12);
+  EXPECT_FALSE(form_.DesktopNotifications());
+  EXPECT_EQ(stored(), std::make_pair(int64_t{12}, false));
+
+  form_.RemindHoursChanged(0);
+  form_.DesktopNotificationsClick(true);
+  form_.ButtonSaveClick();
+  EXPECT_EQ(stored(), std::make_pair(int64_t{0}, true));
+  EXPECT_FALSE(form_.SaveEnabled());
+  form_.FormShow();
+  EXPECT_EQ(form_.RemindHours(), 0);
+  EXPECT_TRUE(form_.DesktopNotifications());
+}
+
 }  // namespace
 }  // namespace tarn

@@ -256,7 +256,8 @@ TEST_F(RecordOperationsTest, SetTimeZoneOnAnEmptyTableMakesTheRow) {
   db_.SetTimeZone(8, -4, 30);
   const auto rows = db_.GlobalSettings.Rows();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0], (std::vector<Value>{8, -4, 30, Value(), Value(), Value(), Value()}));
+  EXPECT_EQ(rows[0],
+            (std::vector<Value>{8, -4, 30, Value(), Value(), Value(), Value(), Value(), Value()}));
 }
 
 TS_PLAYER Player() {
