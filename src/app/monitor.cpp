@@ -98,11 +98,12 @@ void Monitor::RunRequest(std::function<Request()> prepare) {
     ServerRequest request;
     request.description = made.description;
     request.userStarted = made.userStarted;
-    if (made.fetch) {
-      request.fetch = [fetched, fetch = made.fetch, &server = loader_.Server(),
-                       host = s_.serverHost] {
+    if (made.fetch || made.download) {
+      request.fetch = [fetched, fetch = made.fetch, download = made.download,
+                       &server = loader_.Server(), host = s_.serverHost] {
         ServerFetch ahead(*fetched, server, host);
-        fetch(ahead);
+        if (fetch) fetch(ahead);
+        if (download) download();
       };
     }
     if (made.done) request.dropped = [done = made.done] { done(false); };
@@ -156,7 +157,10 @@ void Monitor::RunCheck(CheckKind kind, std::string description, std::function<Ch
   RunRequest([this, kind, description = std::move(description), check = std::move(check),
               done = std::move(done), refreshedPlayers = std::move(refreshedPlayers)] {
     const auto state = std::make_shared<CheckState>();
-    Request request{description, kind == CheckKind::ByHand, {}, {}, {}, done};
+    Request request;
+    request.description = description;
+    request.userStarted = kind == CheckKind::ByHand;
+    request.done = done;
     request.fetch = [games = CurrentGamesFetch(), refreshedPlayers](ServerFetch& fetch) {
       if (games) games(fetch);
       if (!refreshedPlayers.empty()) fetch.Players(refreshedPlayers);
@@ -223,7 +227,9 @@ void Monitor::LookUpAtStartup() {
   const bool tournamentsWanted = s_.db.Tournaments.RecordCount() == 0;
   if (MonitoredAlias.empty() || (stored && !tournamentsWanted)) return;
   RunRequest([this, stored, tournamentsWanted] {
-    Request request{"Looking up " + MonitoredAlias, false, {}, {}, {}, {}};
+    Request request;
+    request.description = "Looking up " + MonitoredAlias;
+    request.userStarted = false;
     request.fetch = [alias = MonitoredAlias, stored, tournamentsWanted](ServerFetch& fetch) {
       if (!fetch.PlayerAndGames(alias, stored ? GameListMode::None : GameListMode::CurrentGames,
                                 {})) {
@@ -556,7 +562,8 @@ bool Monitor::UpdatePlayers(Done done) {
   auto updated = std::make_shared<bool>(false);
   RunRequest([this, updated, done] {
     *updated = MonitoredAlias.empty();
-    Request request{"Updating the players", true, {}, {}, {}, {}};
+    Request request;
+    request.description = "Updating the players";
     request.fetch = [lookup = CurrentGamesFetch(),
                      ids = TXMLTarn::PlayerIdsToUpdate(s_.db)](ServerFetch& fetch) {
       if (lookup) lookup(fetch);
@@ -605,7 +612,8 @@ bool Monitor::SaveMonitoredPlayer(const std::string& alias, PreviousPlayerRow pr
     Table& players = s_.db.Players;
     const bool shownAlready =
         players.Locate("current", true) && players.Field("alies").AsText() == alias;
-    Request request{"Looking up " + alias, true, {}, {}, {}, {}};
+    Request request;
+    request.description = "Looking up " + alias;
     if (!alias.empty() && !shownAlready && AliasFits(alias)) {
       request.fetch = [alias](ServerFetch& fetch) {
         fetch.PlayerAndGames(alias, GameListMode::CurrentGames, {});
@@ -680,7 +688,8 @@ bool Monitor::Tournaments(bool refresh,
   auto shown = std::make_shared<bool>(false);
   RunRequest([this, refresh, listed, shown] {
     const bool fetchWanted = refresh || s_.db.Tournaments.RecordCount() == 0;
-    Request request{"Fetching the tournaments", true, {}, {}, {}, {}};
+    Request request;
+    request.description = "Fetching the tournaments";
     if (fetchWanted && !MonitoredAlias.empty()) {
       request.fetch = [lookup = ServerClient ? std::string() : MonitoredAlias](ServerFetch& fetch) {
         if (!lookup.empty() && !fetch.PlayerAndGames(lookup, GameListMode::None, {})) return;

@@ -141,6 +141,8 @@ class Monitor {
     std::string description;  // what is being fetched
     bool userStarted = true;  // the user's own: it may be cancelled
     std::function<void(ServerFetch&)> fetch;
+    // Also on the runner's thread, after `fetch`: a transfer that is no document (a replay file).
+    std::function<void()> download;
     std::function<void()> step;
     // Once the step has let go of the guard: which of its boxes are shown (all when unset).
     std::function<std::vector<HeldMessage>(bool ok, std::vector<HeldMessage> held)> reports;
@@ -150,6 +152,8 @@ class Monitor {
   void RunRequest(std::function<Request()> prepare);
   // A request is being fetched or waits for its turn.
   bool RequestBusy() const { return runner_->Busy(); }
+  // The message boxes as the monitor's steps show them: held while the guard is held.
+  Dialogs& Messages() { return messages_; }
 
   // The game server as this monitor reaches it, for the other clients of the same server.
   ServerContext Server();

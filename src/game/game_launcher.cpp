@@ -73,18 +73,62 @@ bool GameLauncher::DownloadReplay1Click(int64_t gameId) {
 }
 
 ReplayRun GameLauncher::RunReplay2Click(const ReplayGame& game) {
-  // Both are told, the game folder first.
-  const bool gameFound = GameExecutableFound();
-  const bool replayDirSet = ReplayDirectorySet();
-  if (!gameFound || !replayDirSet) return {};
-  ReplayRun run = Fetch(game, true);
-  if (run.downloaded || run.kept) run.started = StartGame(run.file);
-  return run;
+  const std::optional<ReplayPlan> plan = PlanReplay(game, true);
+  if (!plan) return {};
+  return FinishReplay(*plan, FetchReplay(*plan));
 }
 
 ReplayRun GameLauncher::SaveReplay(const ReplayGame& game) {
-  if (!ReplayDirectorySet()) return {};
-  return Fetch(game, false);
+  const std::optional<ReplayPlan> plan = PlanReplay(game, false);
+  if (!plan) return {};
+  return FinishReplay(*plan, FetchReplay(*plan));
+}
+
+std::optional<ReplayPlan> GameLauncher::PlanReplay(const ReplayGame& game, bool starting) {
+  if (starting) {
+    // Both are told, the game folder first.
+    const bool gameFound = GameExecutableFound();
+    const bool replayDirSet = ReplayDirectorySet();
+    if (!gameFound || !replayDirSet) return std::nullopt;
+  } else if (!ReplayDirectorySet()) {
+    return std::nullopt;
+  }
+  // Aliases come from the server: one with a separator would lead the file out of the folder.
+  for (const std::string* alias : {&game.playerName, &game.competitorName}) {
+    if (alias->find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
+      s_.dialogs.ShowError("The replay of game " + std::to_string(game.gameId) +
+                           " is not saved: the alias \"" + *alias +
+                           "\" cannot be part of a file name.");
+      return std::nullopt;
+    }
+  }
+  return ReplayPlan{
+      game, ReplayFileUrl(s_.serverHost, game.gameId, game.ownTurn, game.ownSide, game.newTurn),
+      ReplayFileName(game), starting};
+}
+
+ReplayFetch GameLauncher::FetchReplay(const ReplayPlan& plan) {
+  return downloader_.FetchReplay(plan.url, plan.file, plan.game.gameId);
+}
+
+ReplayRun GameLauncher::FinishReplay(const ReplayPlan& plan, const ReplayFetch& fetched) {
+  ReplayRun run;
+  run.file = plan.file;
+  run.downloaded = fetched.written;
+  if (!run.downloaded) {
+    std::error_code error;
+    run.kept = std::filesystem::is_regular_file(run.file, error);
+    std::string text = fetched.failure + ".";
+    if (run.kept) {
+      text += " The earlier replay file " + Quoted(run.file) + " is kept" +
+              (plan.starting ? " and opened instead." : ".");
+    } else if (plan.starting) {
+      text += " The game is not started.";
+    }
+    s_.dialogs.ShowError(text);
+  }
+  if (plan.starting && (run.downloaded || run.kept)) run.started = StartGame(run.file);
+  return run;
 }
 
 std::filesystem::path GameLauncher::ReplayFileName(const ReplayGame& game) const {
@@ -127,36 +171,6 @@ bool GameLauncher::ReplayDirectorySet() {
   if (!folder.empty()) return true;
   s_.dialogs.ShowMessage(kNoReplayDirectory);
   return false;
-}
-
-ReplayRun GameLauncher::Fetch(const ReplayGame& game, bool starting) {
-  const std::string what = "The replay of game " + std::to_string(game.gameId);
-  // Aliases come from the server: one with a separator would lead the file out of the folder.
-  for (const std::string* alias : {&game.playerName, &game.competitorName}) {
-    if (alias->find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
-      s_.dialogs.ShowError(what + " is not saved: the alias \"" + *alias +
-                           "\" cannot be part of a file name.");
-      return {};
-    }
-  }
-  ReplayRun run;
-  run.file = ReplayFileName(game);
-  const ReplayFetch fetched = downloader_.FetchReplay(
-      ReplayFileUrl(s_.serverHost, game.gameId, game.ownTurn, game.ownSide, game.newTurn), run.file,
-      game.gameId);
-  run.downloaded = fetched.written;
-  if (run.downloaded) return run;
-  std::error_code error;
-  run.kept = std::filesystem::is_regular_file(run.file, error);
-  std::string text = fetched.failure + ".";
-  if (run.kept) {
-    text += " The earlier replay file " + Quoted(run.file) + " is kept" +
-            (starting ? " and opened instead." : ".");
-  } else if (starting) {
-    text += " The game is not started.";
-  }
-  s_.dialogs.ShowError(text);
-  return run;
 }
 
 bool GameLauncher::StartGame(const std::optional<std::filesystem::path>& replay) {

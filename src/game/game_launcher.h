@@ -60,6 +60,14 @@ struct ReplayRun {
   bool started = false;        // the game client was started with the file
 };
 
+// A replay to fetch, as decided on the user-interface thread before the transfer.
+struct ReplayPlan {
+  ReplayGame game;
+  std::string url;
+  std::filesystem::path file;
+  bool starting = false;  // the game client is started with it (Run Replay)
+};
+
 // The commands that start the game client and fetch replays, as the main window's menus, tool
 // bar and grid menus give them. Each reports what stops it through the dialogs; errors of the
 // tables are thrown.
@@ -90,6 +98,13 @@ class GameLauncher {
   // The replay fetch of Run Replay without starting the game (no game folder needed).
   ReplayRun SaveReplay(const ReplayGame& game);
 
+  // Run Replay (starting) or SaveReplay in three steps, so that a window can transfer off its
+  // user-interface thread: the plan, nothing when a setting stops it (reported); the transfer,
+  // which reads no table and reports nothing; then what came of it, reported, the game started.
+  std::optional<ReplayPlan> PlanReplay(const ReplayGame& game, bool starting);
+  ReplayFetch FetchReplay(const ReplayPlan& plan);
+  ReplayRun FinishReplay(const ReplayPlan& plan, const ReplayFetch& fetched);
+
   // The local replay file of a game: "<replaydir>/<game id>_<player>_<competitor>.rep".
   std::filesystem::path ReplayFileName(const ReplayGame& game) const;
 
@@ -103,7 +118,6 @@ class GameLauncher {
   bool ReplayDirectorySet();
   // Tells when a folder that is set is no full path.
   bool FullPathOrEmpty(const std::string& folder, const char* setting);
-  ReplayRun Fetch(const ReplayGame& game, bool starting);
   bool StartGame(const std::optional<std::filesystem::path>& replay);
 
   GameLauncherServices s_;

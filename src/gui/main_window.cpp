@@ -53,9 +53,10 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
       dialogs_(services.dialogs),
       dataDir_(std::move(dataDir)),
       timeFormat_(services.timeFormat),
-      launcher_({services.db.UserSettings, http, shell, services.dialogs, services.environment,
-                 services.serverHost}),
+      environment_(services.environment),
       monitor_(WithRunner(std::move(services), runner), this),
+      launcher_({db_.UserSettings, http, shell, monitor_.Messages(), environment_,
+                 monitor_.Server().host}),
       tray_(desktop),
       runner_(runner),
       progress_(progress),
@@ -362,7 +363,18 @@ void TForm1::DownloadReplay1Click() {
 }
 
 void TForm1::RunReplay2Click() {
-  monitor_.Guarded([this] { launcher_.RunReplay2Click(SelectedGame()); });
+  std::optional<ReplayPlan> plan;
+  monitor_.Guarded([&] { plan = launcher_.PlanReplay(SelectedGame(), true); });
+  if (!plan) return;
+  // The transfer runs off the user-interface thread; what came of it is told on it.
+  const auto fetched = std::make_shared<ReplayFetch>();
+  monitor_.RunRequest([this, plan = *plan, fetched] {
+    Monitor::Request request;
+    request.description = "Fetching the replay of game " + std::to_string(plan.game.gameId);
+    request.download = [this, plan, fetched] { *fetched = launcher_.FetchReplay(plan); };
+    request.step = [this, plan, fetched] { launcher_.FinishReplay(plan, *fetched); };
+    return request;
+  });
 }
 
 void TForm1::M1Click() {

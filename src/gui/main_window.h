@@ -145,8 +145,9 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   Dialogs& dialogs_;
   std::filesystem::path dataDir_;
   std::string timeFormat_;
-  GameLauncher launcher_;  // made before the monitor takes the services
+  const Environment& environment_;
   Monitor monitor_;
+  GameLauncher launcher_;  // its boxes held, as the monitor's, while a step holds the guard
   Tray tray_;
   std::unique_ptr<Announcements> notices_;  // made after, and gone before, the monitor and tray
   QWidget* player_ = nullptr;
