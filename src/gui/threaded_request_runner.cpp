@@ -8,12 +8,7 @@ namespace tarn {
 ThreadedRequestRunner::ThreadedRequestRunner(std::atomic<bool>& cancel, QObject* parent)
     : QObject(parent), cancel_(cancel) {}
 
-ThreadedRequestRunner::~ThreadedRequestRunner() {
-  waiting_.clear();
-  cancel_ = true;
-  if (fetching_.joinable()) fetching_.join();
-  cancel_ = false;
-}
+ThreadedRequestRunner::~ThreadedRequestRunner() { Abandon(); }
 
 void ThreadedRequestRunner::Submit(Prepare prepare) {
   waiting_.push_back(std::move(prepare));
@@ -35,6 +30,7 @@ void ThreadedRequestRunner::StartNext() {
 }
 
 void ThreadedRequestRunner::FetchEnded() {
+  if (!current_) return;  // abandoned meanwhile
   fetching_.join();
   ServerRequest ended = std::move(*current_);
   current_.reset();
@@ -52,8 +48,13 @@ void ThreadedRequestRunner::FetchEnded() {
 void ThreadedRequestRunner::Abandon() {
   waiting_.clear();
   if (!current_) return;
-  cancelled_ = true;
+  // The fetch may reach into the window that is closing: it is broken off and waited for here,
+  // which takes no longer than the HTTP client needs to see the flag.
   cancel_ = true;
+  if (fetching_.joinable()) fetching_.join();
+  current_.reset();
+  cancelled_ = false;
+  cancel_ = false;
 }
 
 void ThreadedRequestRunner::Cancel() {

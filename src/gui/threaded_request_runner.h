@@ -20,7 +20,7 @@ class ThreadedRequestRunner : public QObject, public RequestRunner {
  public:
   // `cancel` is the flag the HTTP client breaks off its request on.
   explicit ThreadedRequestRunner(std::atomic<bool>& cancel, QObject* parent = nullptr);
-  // Breaks off the request in flight and waits for its thread: nothing of it is applied.
+  // As Abandon.
   ~ThreadedRequestRunner() override;
 
   void Submit(Prepare prepare) override;
@@ -32,7 +32,8 @@ class ThreadedRequestRunner : public QObject, public RequestRunner {
   bool UserStarted() const { return current_ && current_->userStarted; }
   // Breaks off the user's request in flight; it changes nothing.
   void Cancel();
-  // The window closes: the request in flight is broken off and none waiting starts.
+  // The window closes: the request in flight is broken off and waited for, nothing of it is
+  // applied, and none waiting starts.
   void Abandon();
 
  signals:
