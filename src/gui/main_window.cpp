@@ -141,7 +141,11 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
   nextCheck_ = Later(clock_.Now(), Monitor::kFirstTickInterval);
 }
 
-TForm1::~TForm1() { monitor_.Alerts().SetView(nullptr); }
+TForm1::~TForm1() {
+  // No answer may be applied to a window that is gone, whatever the event loop does next.
+  if (runner_) runner_->Abandon();
+  monitor_.Alerts().SetView(nullptr);
+}
 
 void TForm1::SetDialogWindows(QWidget* player, QWidget* settings) {
   player_ = player;
