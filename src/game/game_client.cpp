@@ -8,6 +8,11 @@ namespace {
 
 constexpr const char* kLauncherVariable = "TARN_GAME_LAUNCHER";
 
+// The replay file as the game client is to be given it.
+std::string GamePathOf(const std::filesystem::path& replay, const Environment& env) {
+  return SystemGamePath(std::filesystem::absolute(replay), env);
+}
+
 }  // namespace
 
 bool IsFullFolderPath(const std::string& stored) {
@@ -37,9 +42,7 @@ void GameClient::Start(const std::filesystem::path& gameDir,
   const std::optional<std::string> launcher = Launcher();
   std::vector<std::string> arguments;
   if (launcher) arguments.emplace_back(kGameExecutable);
-  if (replay)
-    arguments.push_back(launcher ? GamePathOf(std::filesystem::absolute(*replay), env_)
-                                 : replay->string());
+  if (replay) arguments.push_back(launcher ? GamePathOf(*replay, env_) : replay->string());
   try {
     if (launcher) {
       shell_.StartDetached(*launcher, arguments, gameDir);

@@ -16,7 +16,7 @@ std::optional<std::string> SystemGameLauncher();
 
 // The absolute replay file as the game client is to be given it: as it is on Windows, elsewhere
 // as the programs of the Wine prefix reach it.
-std::string GamePathOf(const std::filesystem::path& absoluteReplay, const Environment& env);
+std::string SystemGamePath(const std::filesystem::path& absoluteReplay, const Environment& env);
 
 inline constexpr const char* kWine = "wine";
 

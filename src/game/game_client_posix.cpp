@@ -6,7 +6,7 @@ namespace tarn {
 
 std::optional<std::string> SystemGameLauncher() { return kWine; }
 
-std::string GamePathOf(const std::filesystem::path& absoluteReplay, const Environment& env) {
+std::string SystemGamePath(const std::filesystem::path& absoluteReplay, const Environment& env) {
   return WindowsPathInWine(absoluteReplay, WinePrefix(env));
 }
 

@@ -5,7 +5,7 @@ namespace tarn {
 
 std::optional<std::string> SystemGameLauncher() { return std::nullopt; }
 
-std::string GamePathOf(const std::filesystem::path& absoluteReplay, const Environment&) {
+std::string SystemGamePath(const std::filesystem::path& absoluteReplay, const Environment&) {
   return absoluteReplay.string();
 }
 
