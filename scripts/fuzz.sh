@@ -20,7 +20,11 @@ cmake --build "$build" --target tarn_fuzz_targets -j "$(nproc)"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for corpus in "$root"/fuzz/corpus/*/; do targets+=("$(basename "$corpus")"); done
+  # Every fuzz program, so that none is built and then left out.
+  for source in "$root"/fuzz/fuzz_*.cpp; do
+    name=$(basename "$source" .cpp)
+    targets+=("${name#fuzz_}")
+  done
 fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/tarn-fuzz.XXXXXX")
@@ -32,6 +36,10 @@ failed=()
 for target in "${targets[@]}"; do
   work="$scratch/$target"
   mkdir -p "$work/corpus"
+  if [ ! -d "$root/fuzz/corpus/$target" ]; then
+    echo "fuzz_$target has no seed corpus in fuzz/corpus/$target" >&2
+    exit 1
+  fi
   cp -R "$root/fuzz/corpus/$target/." "$work/corpus/"
   status=0
   TMPDIR="$target_tmp" "$build/fuzz/fuzz_$target" "$work/corpus" -max_total_time="$seconds" -rss_limit_mb=2048 \

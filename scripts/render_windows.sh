@@ -3,7 +3,8 @@
 # notification window, the settings, player and about windows and the table browser showing the
 # Maps table to PNG files under a virtual X server:
 # render_windows.sh [OUT_DIR] [BUILD_DIR] (OUT_DIR: BUILD_DIR/render).
-# Exits 0 with a note when no X server can be started, so CI can always run it.
+# When a tool it needs is missing or no X server starts, it exits 0 with a note, and under CI (the
+# variable CI set) fails instead, so that CI never passes without the pictures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${RENDER_BUILD:-${2:-"$root/build"}}
@@ -85,16 +86,11 @@ if [ "${RENDER_INSIDE:-}" = 1 ]; then
   exit $?
 fi
 
-for tool in xvfb-run xdotool xwininfo import convert; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "render_windows: $tool is missing (scripts/setup.sh installs it); nothing rendered."
-    exit 0
-  fi
-done
-if ! xvfb-run -a true 2>/dev/null; then
-  echo "render_windows: no X server could be started; nothing rendered."
-  exit 0
-fi
+source "$root/scripts/display_tools.sh"
+# Without a window manager the windows are still drawn, but CI's pictures are always taken with one.
+tools=(xvfb-run xdotool xwininfo import convert)
+[ -n "${CI:-}" ] && tools+=(openbox)
+need_display_tools render_windows "nothing rendered" "${tools[@]}"
 [ -x "$program" ] || "$root/scripts/build.sh" "$build" -DTARN_BUILD_TESTS=OFF -DTARN_BUILD_BENCH=OFF
 mkdir -p "$out"
 RENDER_INSIDE=1 RENDER_OUT="$out" RENDER_BUILD="$build" \

@@ -6,7 +6,8 @@ packages=(g++ cmake make pkg-config git ca-certificates
           qt6-base-dev libgl-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev
           libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth curl clang-format clang libclang-rt-14-dev
-          openbox trayer imagemagick xdotool x11-utils dbus-daemon)
+          openbox trayer imagemagick xdotool x11-utils dbus-daemon
+          g++-mingw-w64-x86-64-posix)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build=${TARN_BUILD_DIR:-"$root/build"}
 werror=OFF
-[ "${CI:-}" = "true" ] && werror=ON
+[ -n "${CI:-}" ] && werror=ON
 # The tests are turned on here, since the shared build folder may have been set up without them
 # (scripts/run.sh does so); a run in which no test ran is a failure, not a pass.
 "$root/scripts/build.sh" "$build" -DTARN_WERROR=$werror -DTARN_BUILD_TESTS=ON "$@"

@@ -2,7 +2,8 @@
 # Shows under a virtual X server with a window manager (openbox) that the tray icon docks in a
 # tray host (trayer) and that minimising then hides the main window, and that without a tray host
 # minimising leaves it minimised (iconic). tray_check.sh [BUILD_DIR]
-# Exits 0 with a note when no X server can be started; 1 when a check fails.
+# Exits 1 when a check fails. When a tool it needs is missing or no X server starts, it exits 0
+# with a note, and under CI (the variable CI set) fails instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TRAY_CHECK_BUILD:-${1:-"$root/build"}}
@@ -60,16 +61,8 @@ if [ "${TRAY_CHECK_INSIDE:-}" = 1 ]; then
   exit $?
 fi
 
-for tool in xvfb-run openbox trayer xdotool xprop xwininfo; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "tray_check: $tool is missing (scripts/setup.sh installs it); nothing checked."
-    exit 0
-  fi
-done
-if ! xvfb-run -a true 2>/dev/null; then
-  echo "tray_check: no X server could be started; nothing checked."
-  exit 0
-fi
+source "$root/scripts/display_tools.sh"
+need_display_tools tray_check "nothing checked" xvfb-run openbox trayer xdotool xprop xwininfo
 [ -x "$program" ] || "$root/scripts/build.sh" "$build" -DTARN_BUILD_TESTS=OFF -DTARN_BUILD_BENCH=OFF
 
 log=$(mktemp)

@@ -1,37 +1,19 @@
 #include "game/game_client.h"
 
+#include "game/game_client_os.h"
 #include "platform/wine_prefix.h"
 
 namespace tarn {
 namespace {
 
 constexpr const char* kLauncherVariable = "TARN_GAME_LAUNCHER";
-constexpr const char* kWine = "wine";
 
 // The replay file as the game client is to be given it.
 std::string GamePathOf(const std::filesystem::path& replay, const Environment& env) {
-  const std::filesystem::path absolute = std::filesystem::absolute(replay);
-#ifdef _WIN32
-  (void)env;
-  return absolute.string();
-#else
-  return WindowsPathInWine(absolute, WinePrefix(env));
-#endif
+  return SystemGamePath(std::filesystem::absolute(replay), env);
 }
 
 }  // namespace
-
-std::filesystem::path LocalFolder(const std::string& stored, const Environment& env) {
-#ifndef _WIN32
-  if (IsWindowsDrivePath(stored)) {
-    // Without a prefix there is no such drive; the path then names nothing here.
-    if (const auto prefix = WinePrefix(env)) return NativePathInWine(stored, *prefix);
-  }
-#else
-  (void)env;
-#endif
-  return stored;
-}
 
 bool IsFullFolderPath(const std::string& stored) {
   return (IsWindowsDrivePath(stored) && stored.size() > 2) ||
@@ -52,11 +34,7 @@ std::optional<std::string> GameClient::Launcher() const {
   if (auto launcher = env_.Get(kLauncherVariable); launcher && !launcher->empty()) {
     return launcher;
   }
-#ifdef _WIN32
-  return std::nullopt;
-#else
-  return kWine;
-#endif
+  return SystemGameLauncher();
 }
 
 void GameClient::Start(const std::filesystem::path& gameDir,

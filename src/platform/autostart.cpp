@@ -1,9 +1,5 @@
 #include "platform/autostart.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -103,71 +99,6 @@ void DesktopEntryAutostart::Disable() {
   if (error) {
     throw FileWriteError("Cannot remove file \"" + file->string() + "\". " + error.message());
   }
-}
-
-#ifdef _WIN32
-namespace {
-
-constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr const wchar_t* kRunValue = L"Tarn Monitor";
-
-std::string SystemMessage(LSTATUS status) {
-  return std::system_category().message(static_cast<int>(status));
-}
-
-// The value "Tarn Monitor" of the user's Run key: Windows starts its command at login.
-class RunKeyAutostart : public Autostart {
- public:
-  bool Available() const override { return true; }
-  bool Enabled() const override {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-      return false;
-    }
-    const LSTATUS status = RegQueryValueExW(key, kRunValue, nullptr, nullptr, nullptr, nullptr);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS;
-  }
-  void Enable(const std::filesystem::path& program) override {
-    const std::wstring command = L"\"" + program.wstring() + L"\"";
-    HKEY key = nullptr;
-    LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE,
-                                     nullptr, &key, nullptr);
-    if (status == ERROR_SUCCESS) {
-      status =
-          RegSetValueExW(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                         static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
-      RegCloseKey(key);
-    }
-    if (status != ERROR_SUCCESS) {
-      throw std::runtime_error("Cannot write the login start into the registry. " +
-                               SystemMessage(status));
-    }
-  }
-  void Disable() override {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
-      return;
-    }
-    const LSTATUS status = RegDeleteValueW(key, kRunValue);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-      throw std::runtime_error("Cannot remove the login start from the registry. " +
-                               SystemMessage(status));
-    }
-  }
-};
-
-}  // namespace
-#endif
-
-std::unique_ptr<Autostart> MakeAutostart(const Environment& environment) {
-#ifdef _WIN32
-  (void)environment;
-  return std::make_unique<RunKeyAutostart>();
-#else
-  return std::make_unique<DesktopEntryAutostart>(AutostartFolder(environment));
-#endif
 }
 
 }  // namespace tarn

@@ -32,6 +32,7 @@ class DataDirLock {
   DataDirLock& operator=(const DataDirLock&) = delete;
 
  private:
+  // The open lock file: the system's handle on Windows, a file descriptor elsewhere.
 #ifdef _WIN32
   void* handle_ = nullptr;
 #else

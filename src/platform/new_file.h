@@ -28,6 +28,7 @@ class NewFile {
  private:
   void Fail();
 
+  // The file as the system holds it open: a handle on Windows, a file descriptor elsewhere.
 #ifdef _WIN32
   void* handle_;
 #else

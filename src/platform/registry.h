@@ -40,14 +40,6 @@ class WineRegistry : public Registry {
   std::filesystem::path prefix_;
 };
 
-#ifdef _WIN32
-class WindowsRegistry : public Registry {
- public:
-  std::optional<std::string> ReadLocalMachineString(std::string_view keyPath,
-                                                    std::string_view valueName) const override;
-};
-#endif
-
 // The registry of this system: Windows' own, elsewhere the one of the Wine prefix (see WinePrefix).
 std::unique_ptr<Registry> MakeSystemRegistry(const Environment& env);
 

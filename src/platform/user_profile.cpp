@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
-#include "platform/wine_prefix.h"
+#include "platform/user_profile_os.h"
 
 namespace tarn {
 namespace {
@@ -14,30 +15,15 @@ std::string WithoutTrailingSeparators(std::string dir) {
   return dir;
 }
 
-#ifndef _WIN32
-std::optional<std::string> WineUserProfile(const Environment& env) {
-  const auto prefix = WinePrefix(env);
-  // Scheduled jobs often run without USER but with LOGNAME.
-  auto user = env.Get("USER");
-  if (!user || user->empty()) user = env.Get("LOGNAME");
-  if (!prefix || !user || user->empty()) return std::nullopt;
-  const std::filesystem::path profile = *prefix / "drive_c" / "users" / *user;
-  std::error_code error;
-  if (!std::filesystem::is_directory(profile, error)) return std::nullopt;
-  return profile.string();
-}
-#endif
-
 }  // namespace
 
 std::string UserProfileDir(const Environment& env) {
   if (auto profile = env.Get("USERPROFILE"); profile && !profile->empty()) {
     return WithoutTrailingSeparators(std::move(*profile));
   }
-#ifndef _WIN32
-  if (auto wineProfile = WineUserProfile(env)) return WithoutTrailingSeparators(*wineProfile);
-  if (auto home = env.Get("HOME")) return WithoutTrailingSeparators(std::move(*home));
-#endif
+  if (auto profile = UserProfileWithoutVariable(env)) {
+    return WithoutTrailingSeparators(std::move(*profile));
+  }
   return {};
 }
 

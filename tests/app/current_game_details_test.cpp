@@ -22,16 +22,11 @@ DateTime At(int day, int hour, int minute = 0, int second = 0) {
   return *DateTime::FromFields(2024, 1, day, hour, minute, second);
 }
 
+// The game the details describe: the player moved last on the 10th at 9:00 and it is his turn, in
+// a tournament.
 TS_CURRGAME Game(int id, const std::string& mapId, int competitorId,
                  const std::string& competitorName) {
-  TS_CURRGAME game;
-  game.game_id = id;
-  game.map_id = mapId;
-  game.competitor_id = competitorId;
-  game.competitor_name = competitorName;
-  game.own_side = "pl";
-  game.turn_limit = 3;
-  game.competitor_turn_date = At(10, 15);
+  TS_CURRGAME game = testing::CurrentGameRecord(id, mapId, competitorId, competitorName);
   game.own_turn_date = At(10, 9);
   game.new_turn = true;
   game.tournament_name = "Spring Cup";

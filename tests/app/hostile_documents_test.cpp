@@ -16,6 +16,7 @@
 #include "sim/sim_server.h"
 #include "store/db_monitor.h"
 #include "support/fakes.h"
+#include "support/monitor_fixture.h"
 #include "support/sim_worlds.h"
 #include "support/temp_dir.h"
 
@@ -43,11 +44,7 @@ sim::World WorldWithVasya() {
 class Desk {
  public:
   Desk(const std::string& host, Http& http) : loader_(http) {
-    const auto profile = dir_ / "profile";
-    std::filesystem::create_directories(profile / "Tarn Frontlines");
-    testing::WriteText(profile / "Tarn Frontlines" / "settings.ini",
-                       "[misc]\nlast_network_alias=alpha\n");
-    env_.variables["USERPROFILE"] = profile.string();
+    testing::MakeProfileOfAlpha(dir_, env_);
     db.FormCreate(dir_ / "data");
     monitor = std::make_unique<Monitor>(
         MonitorServices{db, loader_, dialogs, clock_, env_, registry_, bias_, host});

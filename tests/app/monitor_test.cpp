@@ -13,6 +13,7 @@
 #include "sim/world.h"
 #include "store/db_monitor.h"
 #include "support/fakes.h"
+#include "support/monitor_fixture.h"
 #include "support/sim_worlds.h"
 #include "support/step_request_runner.h"
 #include "support/temp_dir.h"
@@ -50,18 +51,8 @@ class RewritingHttp : public Http {
       MakeCurlHttp({.connectTimeout = 2000ms, .stallTime = 5s, .maxTextBytes = 1 << 20});
 };
 
-class MonitorTest : public ::testing::Test {
+class MonitorTest : public testing::MonitorFixture {
  protected:
-  MonitorTest() : server_(testing::AlphaWorld()) {
-    server_.Start();
-    host_ = "127.0.0.1:" + std::to_string(server_.Port());
-    const auto profile = dir_ / "profile";
-    std::filesystem::create_directories(profile / "Tarn Frontlines");
-    testing::WriteText(profile / "Tarn Frontlines" / "settings.ini",
-                       "[misc]\nlast_network_alias=alpha\n");
-    env_.variables["USERPROFILE"] = profile.string();
-  }
-
   // With a runner, the requests wait for the test to step them.
   void Start(RequestRunner* runner = nullptr) {
     db_ = std::make_unique<TFormDBMonitor>(dialogs_, clock_);
@@ -106,15 +97,8 @@ class MonitorTest : public ::testing::Test {
 
   void Down() { server_.SetFault(sim::kXmlPath, sim::Fault{0ms, 503}); }
 
-  testing::TempDir dir_;
-  testing::RecordingDialogs dialogs_;
-  testing::FixedClock clock_;
-  testing::FakeEnvironment env_;
-  WineRegistry registry_{""};
-  testing::FixedTimeZone bias_;
   RecordingView view_;
-  sim::SimServer server_;
-  std::string host_;
+  std::string host_ = ServerHost();
   RewritingHttp http_;
   HttpXmlLoader loader_{http_};
   std::unique_ptr<TFormDBMonitor> db_;

@@ -20,6 +20,7 @@
 namespace tarn {
 namespace {
 
+using testing::CurrentGameRecord;
 using testing::FixedClock;
 using testing::RecordingDialogs;
 using testing::TempDir;
@@ -44,20 +45,6 @@ QColor MapColor(int imgNo) { return QColor(imgNo * 8, 100, 50); }
 CurrentGamesPictures FakePictures() {
   return {[](int index, qreal) { return Filled(16, index == 0 ? kPlEmblem : kFnuEmblem); },
           [](int imgNo, qreal) { return Filled(128, MapColor(imgNo)); }};
-}
-
-TS_CURRGAME Game(int id, const std::string& mapId, int competitorId,
-                 const std::string& competitorName) {
-  TS_CURRGAME game;
-  game.game_id = id;
-  game.map_id = mapId;
-  game.competitor_id = competitorId;
-  game.competitor_name = competitorName;
-  game.own_side = "pl";
-  game.turn_limit = 3;
-  game.own_turn_date = At(9, 12);
-  game.competitor_turn_date = At(10, 15);
-  return game;
 }
 
 class CurrentGamesPageTest : public ::testing::Test {
@@ -127,9 +114,9 @@ TEST_F(CurrentGamesPageTest, TheGridCaptionsItsColumnsAndHidesTheOthers) {
 }
 
 TEST_F(CurrentGamesPageTest, ShowingThePageOrdersByGameIdAndGoesToTheFirstGame) {
-  db_.InsertCurrentGame(Game(3, "eden", 5, "Alpha"));
-  db_.InsertCurrentGame(Game(1, "eden", 5, "Charlie"));
-  db_.InsertCurrentGame(Game(2, "eden", 5, "Bravo"));
+  db_.InsertCurrentGame(CurrentGameRecord(3, "eden", 5, "Alpha"));
+  db_.InsertCurrentGame(CurrentGameRecord(1, "eden", 5, "Charlie"));
+  db_.InsertCurrentGame(CurrentGameRecord(2, "eden", 5, "Bravo"));
   Page().show();
   Settle();
   EXPECT_EQ(VisibleIds(db_.CurrentGames), (std::vector<int64_t>{1, 2, 3}));
@@ -153,10 +140,10 @@ TEST_F(CurrentGamesPageTest, ShowingThePageOrdersByGameIdAndGoesToTheFirstGame) 
 TEST_F(CurrentGamesPageTest, TheDetailsFollowTheSelectedGameAndShowNothingOfThePreviousOne) {
   ASSERT_TRUE(Filled(40, Qt::green)
                   .save(QString::fromStdString((data_ / "pics/Avatars/Kestrel.bmp").string())));
-  TS_CURRGAME known = Game(1, "eden", 5, "Kestrel");
+  TS_CURRGAME known = CurrentGameRecord(1, "eden", 5, "Kestrel");
   known.tournament_name = "Spring Cup";
   db_.InsertCurrentGame(known);
-  db_.InsertCurrentGame(Game(2, "atlantis", 6, "Heron"));
+  db_.InsertCurrentGame(CurrentGameRecord(2, "atlantis", 6, "Heron"));
   Page().show();
 
   Select(0);
@@ -180,7 +167,7 @@ TEST_F(CurrentGamesPageTest, TheDetailsFollowTheSelectedGameAndShowNothingOfTheP
 }
 
 TEST_F(CurrentGamesPageTest, AnEmptyTableShowsEmptyDetails) {
-  db_.InsertCurrentGame(Game(1, "eden", 5, "Kestrel"));
+  db_.InsertCurrentGame(CurrentGameRecord(1, "eden", 5, "Kestrel"));
   Page().show();
   Settle();
   ASSERT_EQ(Text("LabelCompName"), QStringLiteral("Kestrel"));
@@ -197,14 +184,14 @@ TEST_F(CurrentGamesPageTest, AnEmptyTableShowsEmptyDetails) {
 }
 
 TEST_F(CurrentGamesPageTest, TheClocksRunWithTheClock) {
-  TS_CURRGAME chess = Game(1, "eden", 5, "Kestrel");
+  TS_CURRGAME chess = CurrentGameRecord(1, "eden", 5, "Kestrel");
   chess.chess_clock = true;
   chess.new_turn = true;
   chess.turn_limit = 600;
   chess.active_deadline = At(13, 17, 1, 1);
   chess.passive_remaining_time = 7200;
   db_.InsertCurrentGame(chess);
-  TS_CURRGAME daily = Game(2, "eden", 5, "Kestrel");
+  TS_CURRGAME daily = CurrentGameRecord(2, "eden", 5, "Kestrel");
   daily.new_turn = true;
   db_.InsertCurrentGame(daily);
   Page().show();
@@ -246,7 +233,7 @@ TEST_F(CurrentGamesPageTest, TimeLeftRunsForTheGamesThatAwaitTheMoveAndOrdersThe
   };
   int id = 1;
   for (const Row& row : rows) {
-    TS_CURRGAME game = Game(id++, "eden", 5, "Kestrel");
+    TS_CURRGAME game = CurrentGameRecord(id++, "eden", 5, "Kestrel");
     game.new_turn = row.newTurn;
     game.competitor_turn_date = row.competitorTurn;
     db_.InsertCurrentGame(game);
@@ -308,7 +295,7 @@ TEST_F(CurrentGamesPageTest, RowsWhereThePlayerIsToMoveAreGreyAndSidesShowTheirE
       {"pl", true, false}, {"fnu", false, false}, {"", true, false}, {"pl", false, true}};
   int id = 1;
   for (const Row& row : rows) {
-    TS_CURRGAME game = Game(id++, "eden", 5, "Kestrel");
+    TS_CURRGAME game = CurrentGameRecord(id++, "eden", 5, "Kestrel");
     game.own_side = row.side;
     game.new_turn = row.newTurn;
     game.chess_clock = row.chessClock;

@@ -17,6 +17,7 @@
 #include "sim/world.h"
 #include "store/db_monitor.h"
 #include "support/fakes.h"
+#include "support/monitor_fixture.h"
 #include "support/sim_worlds.h"
 #include "support/temp_dir.h"
 
@@ -25,15 +26,10 @@ namespace tarn {
 using namespace std::chrono_literals;
 
 // The main window over a store in a fresh folder, against the simulated server in-process.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::MonitorFixture {
  protected:
-  explicit MainWindowTest(sim::World world = testing::AlphaWorld()) : server_(std::move(world)) {
-    server_.Start();
-    const auto profile = dir_ / "profile";
-    std::filesystem::create_directories(profile / "Tarn Frontlines");
-    testing::WriteText(profile / "Tarn Frontlines" / "settings.ini",
-                       "[misc]\nlast_network_alias=alpha\n");
-    env_.variables["USERPROFILE"] = profile.string();
+  explicit MainWindowTest(sim::World world = testing::AlphaWorld())
+      : MonitorFixture(std::move(world)) {
     db_.FormCreate(dir_ / "data");
   }
 
@@ -42,8 +38,7 @@ class MainWindowTest : public ::testing::Test {
   TForm1& Form() {
     if (!form_) {
       form_ = std::make_unique<TForm1>(
-          MonitorServices{db_, loader_, dialogs_, clock_, env_, registry_, bias_,
-                          "127.0.0.1:" + std::to_string(server_.Port())},
+          MonitorServices{db_, loader_, dialogs_, clock_, env_, registry_, bias_, ServerHost()},
           desktop_, dir_ / "data", *http_, shell_);
     }
     return *form_;
@@ -60,13 +55,6 @@ class MainWindowTest : public ::testing::Test {
   AlertMessages& Alerts() { return Form().RunState().Alerts(); }
   void Later(double minutes) { clock_.now = DateTime(clock_.now.Days() + minutes / 1440); }
 
-  testing::TempDir dir_;
-  testing::RecordingDialogs dialogs_;
-  testing::FixedClock clock_;
-  testing::FakeEnvironment env_;
-  WineRegistry registry_{""};
-  testing::FixedTimeZone bias_;
-  sim::SimServer server_;
   std::unique_ptr<Http> http_ = MakeCurlHttp({.connectTimeout = 2000ms});
   HttpXmlLoader loader_{*http_};
   TFormDBMonitor db_{dialogs_, clock_};
