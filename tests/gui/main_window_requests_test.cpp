@@ -231,7 +231,7 @@ TEST_P(FailingPlayersRefreshTest, WithManyPlayersReportsOnce) {
   server_.SetFault(sim::kXmlPath, sim::Fault{0ms, 503});
   Later(10);
   if (GetParam().byCommand) {
-    form.findChild<QAction*>(QStringLiteral("Updateplayers1"))->trigger();
+    testing::Child<QAction>(form, "Updateplayers1")->trigger();
     ASSERT_TRUE(Idle());
     EXPECT_THAT(dialogs_.messages,
                 ElementsAre(StartsWith("127.0.0.1:" + std::to_string(server_.Port()) +
@@ -421,13 +421,13 @@ TEST_F(MainWindowSlowSearchTest, CancelLeavesThePlayerGamesAsTheyWereAndTheNextS
   ASSERT_TRUE(QTest::qWaitFor([&] { return progress_.received.load() > 0; }, kPatienceMs));
   ASSERT_TRUE(runner_.InFlight());
   ASSERT_TRUE(form.CancelRequest->isVisible());
-  EXPECT_FALSE(form.findChild<QAction*>(QStringLiteral("Loadcurrentgames1"))->isEnabled());
+  EXPECT_FALSE(testing::Child<QAction>(form, "Loadcurrentgames1")->isEnabled());
   form.CancelRequest->click();
   ASSERT_TRUE(Idle());
 
   EXPECT_EQ(ShownPlayerGames(), before);
   EXPECT_FALSE(form.CancelRequest->isVisible());
-  EXPECT_TRUE(form.findChild<QAction*>(QStringLiteral("Loadcurrentgames1"))->isEnabled());
+  EXPECT_TRUE(testing::Child<QAction>(form, "Loadcurrentgames1")->isEnabled());
   EXPECT_TRUE(form.PlayerGames->ButtonSearchPlayer->isEnabled());
   EXPECT_EQ(form.PlayerGames->ButtonSearchPlayer->text(), QStringLiteral("Search"));
   EXPECT_THAT(dialogs_.errors, IsEmpty());
