@@ -94,7 +94,7 @@ void WhenAFileDialogIsOpen(std::vector<FileDialogSeen>& seen, std::optional<QStr
                     dialog->directory().absolutePath()});
     if (!file) return dialog->reject();
     dialog->selectFile(*file);
-    dialog->accept();
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog hides it
   });
 }
 
@@ -109,19 +109,20 @@ TEST(MessageBoxDialogsTest, TheFileDialogShowsEveryFileAndOpensWhereAFileWasLast
   MessageBoxDialogs dialogs;
   std::vector<FileDialogSeen> seen;
 
-  WhenAFileDialogIsOpen(seen, std::nullopt);
-  EXPECT_EQ(dialogs.ChooseFileToOpen(replays.toStdString()), std::nullopt);
   WhenAFileDialogIsOpen(seen, QString::fromStdString(picked));
   EXPECT_EQ(dialogs.ChooseFileToOpen(old.toStdString()), picked);
-  // Without a folder, or with an empty one, it opens where the last file was picked.
+  WhenAFileDialogIsOpen(seen, std::nullopt);
+  EXPECT_EQ(dialogs.ChooseFileToOpen(replays.toStdString()), std::nullopt);
+  // Without a folder, or with an empty one, it opens where the last file was picked, not where
+  // it was last cancelled.
   WhenAFileDialogIsOpen(seen, std::nullopt);
   EXPECT_EQ(dialogs.ChooseFileToOpen(std::nullopt), std::nullopt);
   WhenAFileDialogIsOpen(seen, std::nullopt);
   EXPECT_EQ(dialogs.ChooseFileToOpen(""), std::nullopt);
 
   ASSERT_EQ(seen.size(), 4u);
-  EXPECT_EQ(seen[0].folder, replays);
-  EXPECT_EQ(seen[1].folder, old);
+  EXPECT_EQ(seen[0].folder, old);
+  EXPECT_EQ(seen[1].folder, replays);
   EXPECT_EQ(seen[2].folder, old);
   EXPECT_EQ(seen[3].folder, old);
   for (const FileDialogSeen& dialog : seen) {
