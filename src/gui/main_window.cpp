@@ -108,7 +108,7 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
   if (runner_) {
     connect(CancelRequest, &QPushButton::clicked, runner_, &ThreadedRequestRunner::Cancel);
     connect(runner_, &ThreadedRequestRunner::Started, this, &TForm1::RequestStarted);
-    connect(runner_, &ThreadedRequestRunner::Ended, this, &TForm1::RequestEnded);
+    connect(runner_, &ThreadedRequestRunner::Ended, this, &TForm1::RequestDone);
   }
   // How far a transfer is, read a few times a second while one runs.
   progressTimer_->setInterval(250);
@@ -249,6 +249,12 @@ void TForm1::RequestStarted() {
 }
 
 void TForm1::RequestEnded() {
+  // A runner of its own tells the end of every request, also of one cancelled and never
+  // applied, once: told twice, a user's request would time the next check afresh.
+  if (!runner_) RequestDone();
+}
+
+void TForm1::RequestDone() {
   progressTimer_->stop();
   CancelRequest->setVisible(false);
   form_.RequestEnded();

@@ -117,6 +117,8 @@ class TForm1 : public QMainWindow, private MonitorView, private MainFormView {
  private:
   void RequestStarted();
   void RequestEnded() override;
+  // The request's end as the window shows it: the commands back, the next tick timed.
+  void RequestDone();
   void EnableServerCommands(bool enabled) override;
   void ScheduleTick(int milliseconds) override;
   void SetBackgroundColor(const InterfaceColor& color) override;

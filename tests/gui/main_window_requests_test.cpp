@@ -152,6 +152,23 @@ class MainWindowRequestsTest : public MainWindowTest {
   std::unique_ptr<TForm1> window_;
 };
 
+// The user's own request, however often, leaves the periodic check where it was timed.
+TEST_F(MainWindowRequestsTest, TheUsersOwnRequestLeavesTheNextCheckWhereItWas) {
+  TForm1& form = Shown();
+  Tick();
+  const std::string ticked = Status().toStdString();
+  const size_t at = ticked.find(" Next check at ");
+  ASSERT_NE(at, std::string::npos) << ticked;
+  const std::string nextCheck = ticked.substr(at, ticked.find('.', at) - at);
+  const int interval = form.Timer1->interval();
+  Later(5);
+  Search(QStringLiteral("alpha"), false);
+  ASSERT_TRUE(Idle());
+  EXPECT_THAT(Status().toStdString(), HasSubstr(nextCheck));
+  EXPECT_EQ(form.Timer1->interval(), interval);
+  EXPECT_THAT(dialogs_.errors, IsEmpty());
+}
+
 // A test of a table names itself after its case.
 template <typename Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& tested) {
