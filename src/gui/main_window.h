@@ -34,8 +34,9 @@ struct TransferProgress;
 // The main window: the pages, the menus and tool bar, the timer that drives the monitor, the tray
 // icon and the notification window. A thin view over the monitor, which it owns, and over its
 // logic (MainForm): each handler runs its one call into that logic inside the monitor's guard, so
-// errors reach the error box and nothing escapes into the event loop; the monitor's own commands
-// and requests take the guard themselves.
+// errors reach the error box and nothing escapes into the event loop. The monitor's own commands
+// (the tick among them) and requests take the guard themselves, so the tick and the bookkeeping
+// of a request's start and end, which cannot fail, run outside it.
 class TForm1 : public QMainWindow, private MonitorView, private MainFormView {
   Q_OBJECT
 
