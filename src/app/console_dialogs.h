@@ -17,6 +17,10 @@ class ConsoleDialogs : public Dialogs {
   void ShowError(const std::string& text) override;
   // The command line takes folders as arguments: nothing is picked here.
   std::optional<std::string> BrowseForFolder(const std::string&) override { return std::nullopt; }
+  // Nor files: a replay is fetched and started by the replay command.
+  std::optional<std::string> ChooseFileToOpen(const std::optional<std::string>&) override {
+    return std::nullopt;
+  }
 
  private:
   ConsoleOutput err_;

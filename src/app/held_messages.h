@@ -23,7 +23,7 @@ struct HeldMessage {
 
 // The monitor's message boxes. While a guarded step runs they are held and shown after it has
 // let go of the guard: a box waits for a click, and the ticks must not wait with it. The folder
-// picker is asked at once, since the step needs its answer to go on.
+// and file pickers are asked at once, since the step needs their answer to go on.
 class HeldDialogs : public Dialogs {
  public:
   explicit HeldDialogs(Dialogs& shown) : shown_(shown) {}
@@ -32,6 +32,9 @@ class HeldDialogs : public Dialogs {
   void ShowError(const std::string& text) override { Add({HeldMessage::Kind::Error, text}); }
   std::optional<std::string> BrowseForFolder(const std::string& title) override {
     return shown_.BrowseForFolder(title);
+  }
+  std::optional<std::string> ChooseFileToOpen(const std::optional<std::string>& folder) override {
+    return shown_.ChooseFileToOpen(folder);
   }
 
   // Held while holding, else shown at once.

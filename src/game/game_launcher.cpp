@@ -48,16 +48,16 @@ GameLauncher::GameLauncher(GameLauncherServices services)
 
 bool GameLauncher::RunTARN1Click() { return GameExecutableFound() && StartGame(std::nullopt); }
 
-bool GameLauncher::Openreplay1Click(const ChooseFile& chooseFile) {
+bool GameLauncher::Openreplay1Click() {
   if (!GameExecutableFound()) return false;
   std::optional<std::string> folder = Setting("replaydir");
   if (folder && !folder->empty()) {
-    // A relative folder would open wherever the monitor was started; the system decides instead.
+    // A relative folder would open wherever the monitor was started; the picker decides instead.
     folder = IsFullFolderPath(*folder)
                  ? std::optional(LocalFolder(*folder, s_.environment).string())
                  : std::nullopt;
   }
-  const std::optional<std::string> chosen = chooseFile(folder);
+  const std::optional<std::string> chosen = s_.dialogs.ChooseFileToOpen(folder);
   if (!chosen || chosen->empty()) return false;
   return StartGame(std::filesystem::path(*chosen));
 }

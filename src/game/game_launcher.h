@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -78,13 +77,9 @@ class GameLauncher {
   // Run TARN. False when nothing was started (reported).
   bool RunTARN1Click();
 
-  // Shows the file dialog, opened in the folder it is given (nothing: the system decides);
-  // answers the chosen file, or nothing when the user cancelled.
-  using ChooseFile =
-      std::function<std::optional<std::string>(const std::optional<std::string>& folder)>;
-  // Open Replay: the game client with a replay file the user picks. False when nothing was
-  // started (cancelled, or reported).
-  bool Openreplay1Click(const ChooseFile& chooseFile);
+  // Open Replay: the game client with a replay file the user picks, the picker opened in the
+  // replays folder. False when nothing was started (cancelled, or reported).
+  bool Openreplay1Click();
 
   // Download Replay: the game's replay preparation page in the desktop's browser. False when no
   // browser could be started (reported).

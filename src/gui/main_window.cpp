@@ -1,7 +1,6 @@
 #include "gui/main_window.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,7 +10,6 @@
 #include <QTableView>
 
 #include "app/request_progress.h"
-#include "app/waiting_moves.h"
 #include "gui/desktop.h"
 #include "gui/interface_colors.h"
 #include "gui/pictures.h"
@@ -20,19 +18,10 @@
 #include "gui/window_place.h"
 #include "platform/clock.h"
 #include "platform/http.h"
-#include "settings/form_properties.h"
-#include "settings/interface_properties.h"
 #include "store/db_monitor.h"
+#include "ui_main_window.h"
 
 namespace tarn {
-namespace {
-
-DateTime Later(DateTime from, int milliseconds) {
-  return DateTime(from.Days() + milliseconds / DateTime::kMsPerDay);
-}
-
-}  // namespace
-
 namespace {
 
 MonitorServices WithRunner(MonitorServices services, RequestRunner* runner) {
@@ -55,44 +44,40 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
       timeFormat_(services.timeFormat),
       environment_(services.environment),
       monitor_(WithRunner(std::move(services), runner), this),
-      launcher_({db_.UserSettings, http, shell, monitor_.Messages(), environment_,
-                 monitor_.Server().host}),
+      form_({db_, monitor_, clock_, http, shell, environment_}, *this),
+      ui_(std::make_unique<Ui::TForm1>()),
       tray_(desktop),
       runner_(runner),
       progress_(progress),
       progressTimer_(new QTimer(this)) {
-  setupUi(this);
+  ui_->setupUi(this);
   setWindowIcon(desktop_.AppIcon());
-  PageControl1->setTabVisible(PageControl1->indexOf(TabMap), false);
-  PageControl1->setTabVisible(PageControl1->indexOf(TabTournaments), false);
+  ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(ui_->TabMap), false);
+  ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(ui_->TabTournaments), false);
   // Menus, tool bar and tabs keep the desktop's look; the window's colours are for its pages.
-  for (QWidget* bar :
-       std::initializer_list<QWidget*>{MainMenu1, ToolBar1, PageControl1->tabBar()}) {
+  for (QWidget* bar : std::initializer_list<QWidget*>{ui_->MainMenu1, ui_->ToolBar1,
+                                                      ui_->PageControl1->tabBar()}) {
     bar->setPalette(DesktopPalette());
   }
   ApplyBackgroundColor(QColor::fromRgb(kDesignedBackground));
   ApplyFontColor(QColor::fromRgb(kDesignedFont));
 
   const std::pair<QAction*, int> toolImages[] = {
-      {Deletecurrentgames1, 2}, {Loadcurrentgames1, 3}, {Updateplayers1, 4}, {RunTARN1, 5},
-      {Openreplay1, 6},         {DownloadReplay1, 7},   {RunReplay2, 8}};
+      {ui_->Deletecurrentgames1, 2}, {ui_->Loadcurrentgames1, 3},
+      {ui_->Updateplayers1, 4},      {ui_->RunTARN1, 5},
+      {ui_->Openreplay1, 6},         {ui_->DownloadReplay1, 7},
+      {ui_->RunReplay2, 8}};
   for (const auto& [action, image] : toolImages) action->setIcon(desktop_.SmallIcon(image));
-  connect(RunTARN1, &QAction::triggered, this, &TForm1::RunTARN1Click);
-  connect(Openreplay1, &QAction::triggered, this, &TForm1::Openreplay1Click);
-  connect(DownloadReplay1, &QAction::triggered, this, &TForm1::DownloadReplay1Click);
-  connect(RunReplay2, &QAction::triggered, this, &TForm1::RunReplay2Click);
-  ChooseReplayFile = [this](const std::optional<std::string>& folder) {
-    const QString file = QFileDialog::getOpenFileName(
-        this, tr("Open Replay"), folder ? QString::fromStdString(*folder) : QString(),
-        tr("Replays (*.rep);;All files (*)"));
-    return file.isEmpty() ? std::nullopt : std::optional<std::string>(file.toStdString());
-  };
-  connect(Deletecurrentgames1, &QAction::triggered, this, &TForm1::Deletecurrentgames1Click);
-  connect(Loadcurrentgames1, &QAction::triggered, this, &TForm1::Loadcurrentgames1Click);
-  connect(Updateplayers1, &QAction::triggered, this, &TForm1::Updateplayers1Click);
-  connect(Player, &QAction::triggered, this, &TForm1::PlayerClick);
-  connect(Settings, &QAction::triggered, this, &TForm1::SettingsClick);
-  connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+  connect(ui_->RunTARN1, &QAction::triggered, this, &TForm1::RunTARN1Click);
+  connect(ui_->Openreplay1, &QAction::triggered, this, &TForm1::Openreplay1Click);
+  connect(ui_->DownloadReplay1, &QAction::triggered, this, &TForm1::DownloadReplay1Click);
+  connect(ui_->RunReplay2, &QAction::triggered, this, &TForm1::RunReplay2Click);
+  connect(ui_->Deletecurrentgames1, &QAction::triggered, this, &TForm1::Deletecurrentgames1Click);
+  connect(ui_->Loadcurrentgames1, &QAction::triggered, this, &TForm1::Loadcurrentgames1Click);
+  connect(ui_->Updateplayers1, &QAction::triggered, this, &TForm1::Updateplayers1Click);
+  connect(ui_->Player, &QAction::triggered, this, &TForm1::PlayerClick);
+  connect(ui_->Settings, &QAction::triggered, this, &TForm1::SettingsClick);
+  connect(ui_->About1, &QAction::triggered, this, &TForm1::About1Click);
 
   TablePopup = new QMenu(this);
   TablePopup->setObjectName(QStringLiteral("TablePopup"));
@@ -115,15 +100,15 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
   StatusText = new QLabel(this);
   StatusText->setObjectName(QStringLiteral("StatusText"));
   StatusText->setTextFormat(Qt::PlainText);  // a server's message is never markup
-  StatusBar1->addWidget(StatusText, 1);
+  ui_->StatusBar1->addWidget(StatusText, 1);
   CancelRequest = new QPushButton(tr("Cancel"), this);
   CancelRequest->setObjectName(QStringLiteral("CancelRequest"));
   CancelRequest->setVisible(false);
-  StatusBar1->addPermanentWidget(CancelRequest);
+  ui_->StatusBar1->addPermanentWidget(CancelRequest);
   if (runner_) {
     connect(CancelRequest, &QPushButton::clicked, runner_, &ThreadedRequestRunner::Cancel);
     connect(runner_, &ThreadedRequestRunner::Started, this, &TForm1::RequestStarted);
-    connect(runner_, &ThreadedRequestRunner::Ended, this, &TForm1::RequestEnded);
+    connect(runner_, &ThreadedRequestRunner::Ended, this, &TForm1::RequestDone);
   }
   // How far a transfer is, read a few times a second while one runs.
   progressTimer_->setInterval(250);
@@ -137,8 +122,7 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-  Timer1->start(Monitor::kFirstTickInterval);
-  nextCheck_ = Later(clock_.Now(), Monitor::kFirstTickInterval);
+  form_.FormCreate();
 }
 
 TForm1::~TForm1() {
@@ -165,29 +149,25 @@ void TForm1::FormShow() {
   CreatePages();
   monitor_.PrepareStartup();
   Tournaments->FillTournamentList();
-  monitor_.Guarded([this] {
-    ApplyInterfaceProperties(ReadInterfaceProperties(db_.InterfaceSettings, kFormName));
-  });
-  monitor_.Guarded([this] { FillMapFilter(); });
-  // A start-up lookup that failed is retried a minute later, not at the first tick.
-  if (!monitor_.RequestBusy()) ScheduleTick(monitor_.TimerInterval());
+  monitor_.Guarded([this] { form_.FormShow(); });
   UpdateStatusLine();
 }
 
 void TForm1::CreatePages() {
-  General = new CurrentGamesPage({db_, clock_, dialogs_, dataDir_, {}}, TabGeneral);
-  TabGeneral->layout()->addWidget(General);
+  General = new CurrentGamesPage({db_, clock_, dialogs_, dataDir_, {}}, ui_->TabGeneral);
+  ui_->TabGeneral->layout()->addWidget(General);
   AddTablePopup(General->Grid());
-  PlayerGames = new PlayerGamesPage({monitor_, db_, dialogs_, clock_, &SmallImage}, TabPlayerGames);
-  TabPlayerGames->layout()->addWidget(PlayerGames);
+  PlayerGames =
+      new PlayerGamesPage({monitor_, db_, dialogs_, clock_, &SmallImage}, ui_->TabPlayerGames);
+  ui_->TabPlayerGames->layout()->addWidget(PlayerGames);
   AddTablePopup(PlayerGames->DBGridPlayerGames);
   const auto guard = [this](const std::function<void()>& command) {
     return monitor_.Guarded(command);
   };
-  Maps = new MapsPage({db_, clock_, dialogs_, guard, &MapPicture}, TabMap);
-  TabMap->layout()->addWidget(Maps);
-  Tournaments = new TournamentsPage(monitor_, TabTournaments);
-  TabTournaments->layout()->addWidget(Tournaments);
+  Maps = new MapsPage({db_, clock_, dialogs_, guard, &MapPicture}, ui_->TabMap);
+  ui_->TabMap->layout()->addWidget(Maps);
+  Tournaments = new TournamentsPage(monitor_, ui_->TabTournaments);
+  ui_->TabTournaments->layout()->addWidget(Tournaments);
   // The grids take the window's colours like the pages made with the window.
   ApplyBackgroundColor(backgroundColor_);
   ApplyFontColor(fontColor_);
@@ -199,17 +179,17 @@ void TForm1::AddTablePopup(QTableView* grid) {
           [this, grid](const QPoint& at) { TablePopup->popup(grid->viewport()->mapToGlobal(at)); });
 }
 
-void TForm1::ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties) {
-  const FormProperties read = ReadFormProperties(properties, kForm1Numbers);
-  if (read.toolBarVisible) ToolBar1->setVisible(*read.toolBarVisible);
-  const QPalette desktopPalette = QGuiApplication::palette();
-  if (read.backgroundColor) ApplyBackgroundColor(ToQColor(*read.backgroundColor, desktopPalette));
-  if (read.fontColor) ApplyFontColor(ToQColor(*read.fontColor, desktopPalette));
-  ApplyStoredPlace(*this, read);
-  ReportLeftOutProperties(read.problems);
+void TForm1::SetBackgroundColor(const InterfaceColor& color) {
+  ApplyBackgroundColor(ToQColor(color, QGuiApplication::palette()));
 }
 
-void TForm1::ShowToolBar(bool visible) { ToolBar1->setVisible(visible); }
+void TForm1::SetFontColor(const InterfaceColor& color) {
+  ApplyFontColor(ToQColor(color, QGuiApplication::palette()));
+}
+
+void TForm1::PlaceWindow(const FormProperties& stored) { ApplyStoredPlace(*this, stored); }
+
+void TForm1::ShowToolBar(bool visible) { ui_->ToolBar1->setVisible(visible); }
 
 void TForm1::ApplyBackgroundColor(const QColor& color) {
   backgroundColor_ = color;
@@ -238,61 +218,52 @@ void TForm1::ApplyFontColor(const QColor& color) {
   }
 }
 
-void TForm1::FillMapFilter() {
+void TForm1::ShowMapFilter(const std::vector<std::string>& maps) {
   // The filter holds each map once, also when the window is shown again before the first tick.
   PlayerGames->CBMapFilter->clear();
-  const std::unique_ptr<Cursor> maps = db_.Maps.CreateCursor();
-  for (maps->First(); !maps->Eof(); maps->Next()) {
-    PlayerGames->CBMapFilter->addItem(QString::fromStdString(maps->Field("map_name").AsText()));
-  }
+  for (const std::string& map : maps)
+    PlayerGames->CBMapFilter->addItem(QString::fromStdString(map));
   // Filled, the box would name its first map and narrow the first search to it.
   PlayerGames->CBMapFilter->setCurrentIndex(-1);
 }
 
 void TForm1::Timer1Timer() {
-  const bool skipped = monitor_.RequestBusy();
-  const int next = monitor_.Timer1Timer();
-  if (!skipped && monitor_.RequestBusy()) {
-    // The tick goes on when its answer is in; the next one is timed from then.
-    Timer1->stop();
-    nextCheck_.reset();
-  } else {
-    ScheduleTick(next);
-  }
+  // The tick is the monitor's command: the monitor guards it.
+  form_.Timer1Timer();
   UpdateStatusLine();
 }
 
 void TForm1::ScheduleTick(int milliseconds) {
   if (milliseconds > 0) {
     Timer1->start(milliseconds);
-    nextCheck_ = Later(clock_.Now(), milliseconds);
   } else {
     Timer1->stop();
-    nextCheck_.reset();
   }
 }
 
 void TForm1::RequestStarted() {
-  userRequestInFlight_ = runner_->UserStarted();
-  // A background check disables nothing, so the window does not flicker each minute.
-  if (userRequestInFlight_) EnableServerCommands(false);
-  CancelRequest->setVisible(userRequestInFlight_);
+  form_.RequestStarted(runner_->UserStarted());
+  CancelRequest->setVisible(form_.UserRequestInFlight());
   progressTimer_->start();
   UpdateStatusLine();
 }
 
 void TForm1::RequestEnded() {
+  // A runner of its own tells the end of every request, also of one cancelled and never
+  // applied, once: told twice, a user's request would time the next check afresh.
+  if (!runner_) RequestDone();
+}
+
+void TForm1::RequestDone() {
   progressTimer_->stop();
   CancelRequest->setVisible(false);
-  if (userRequestInFlight_) EnableServerCommands(true);
-  // A tick or the start-up's lookup decides when the next tick comes.
-  if (!userRequestInFlight_) ScheduleTick(monitor_.TimerInterval());
-  userRequestInFlight_ = false;
+  form_.RequestEnded();
   UpdateStatusLine();
 }
 
 void TForm1::EnableServerCommands(bool enabled) {
-  for (QAction* command : {Loadcurrentgames1, Updateplayers1, DownloadReplay1, RunReplay2}) {
+  for (QAction* command :
+       {ui_->Loadcurrentgames1, ui_->Updateplayers1, ui_->DownloadReplay1, ui_->RunReplay2}) {
     command->setEnabled(enabled);
   }
   if (PlayerGames) PlayerGames->ButtonSearchPlayer->setEnabled(enabled);
@@ -302,21 +273,15 @@ void TForm1::EnableServerCommands(bool enabled) {
 void TForm1::UpdateStatusLine() {
   const CheckOutcome& last = monitor_.LastCheck();
   // What is being fetched stands first while it lasts; then the last check and the waiting moves.
-  std::string text = StatusLineText(last, nextCheck_, timeFormat_) + ShowWaitingMoves(last);
+  const WaitingMovesText waiting = form_.WaitingMovesNow();
+  tray_.SetWaitingLine(waiting.tray);
+  std::string text = StatusLineText(last, form_.NextCheck(), timeFormat_) + waiting.statusLine;
   if (runner_ && runner_->InFlight()) {
     text = RequestProgressText(runner_->Description(), progress_ ? progress_->received.load() : 0,
                                progress_ ? progress_->total.load() : -1);
   }
   StatusText->setText(QString::fromStdString(text));
   StatusText->setToolTip(QString::fromStdString(last.text));
-}
-
-std::string TForm1::ShowWaitingMoves(const CheckOutcome& last) {
-  const std::string sentence = WaitingMoves(db_.CurrentGames).Sentence(clock_.Now());
-  tray_.SetWaitingLine(sentence);
-  const bool outage = last.result == CheckOutcome::Result::Unreachable ||
-                      last.result == CheckOutcome::Result::Failed;
-  return outage ? std::string() : " " + sentence + ".";
 }
 
 void TForm1::Deletecurrentgames1Click() {
@@ -347,38 +312,27 @@ void TForm1::About1Click() {
                               dialogs_, this));
 }
 
-ReplayGame TForm1::SelectedGame() const {
-  if (PageControl1->currentWidget() == TabPlayerGames) {
-    return PlayerGameForReplay(db_.PlayerGames);
-  }
-  return CurrentGameForReplay(db_.CurrentGames, monitor_.MonitoredAlias);
+bool TForm1::PlayerGamesShown() const {
+  return ui_->PageControl1->currentWidget() == ui_->TabPlayerGames;
 }
 
 void TForm1::RunTARN1Click() {
-  monitor_.Guarded([this] { launcher_.RunTARN1Click(); });
+  monitor_.Guarded([this] { form_.RunTARN1Click(); });
 }
 
 void TForm1::Openreplay1Click() {
-  monitor_.Guarded([this] { launcher_.Openreplay1Click(ChooseReplayFile); });
+  monitor_.Guarded([this] { form_.Openreplay1Click(); });
 }
 
 void TForm1::DownloadReplay1Click() {
-  monitor_.Guarded([this] { launcher_.DownloadReplay1Click(SelectedGame().gameId); });
+  monitor_.Guarded([this] { form_.DownloadReplay1Click(); });
 }
 
 void TForm1::RunReplay2Click() {
   std::optional<ReplayPlan> plan;
-  monitor_.Guarded([&] { plan = launcher_.PlanReplay(SelectedGame(), true); });
-  if (!plan) return;
-  // The transfer runs off the user-interface thread; what came of it is told on it.
-  const auto fetched = std::make_shared<ReplayFetch>();
-  monitor_.RunRequest([this, plan = *plan, fetched] {
-    Monitor::Request request;
-    request.description = "Fetching the replay of game " + std::to_string(plan.game.gameId);
-    request.download = [this, plan, fetched] { *fetched = launcher_.FetchReplay(plan); };
-    request.step = [this, plan, fetched] { launcher_.FinishReplay(plan, *fetched); };
-    return request;
-  });
+  monitor_.Guarded([&] { plan = form_.PlanReplay(); });
+  // The transfer is a request of the monitor: its runner guards each of its steps.
+  if (plan) form_.RunReplay(*plan);
 }
 
 void TForm1::M1Click() {
@@ -409,8 +363,8 @@ void TForm1::ShowFromTray() {
 
 void TForm1::ShowGame(int gameId) {
   ShowFromTray();
-  PageControl1->setCurrentWidget(TabGeneral);
-  monitor_.Guarded([this, gameId] { db_.CurrentGames.Locate("game_id", gameId); });
+  ui_->PageControl1->setCurrentWidget(ui_->TabGeneral);
+  monitor_.Guarded([this, gameId] { form_.ShowGame(gameId); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -423,15 +377,11 @@ void TForm1::FormClose() {
   // A request in flight is broken off: the program ends at once, with every table whole.
   if (runner_) runner_->Abandon();
   // The guard writes every changed table, the stored position among them.
-  monitor_.Guarded([this] { StoreFormPosition(); });
+  monitor_.Guarded([this] { form_.FormClose(FormPosition(*this)); });
   Timer1->stop();
   notices_->ReminderTimer->stop();
   AlertWindow1->CloseRequested();
   tray_.Remove();
-}
-
-void TForm1::StoreFormPosition() {
-  tarn::StoreFormPosition(db_.InterfaceSettings, kFormName, FormPosition(*this));
 }
 
 void TForm1::ChangeImageTray(const std::string& iconFile) {

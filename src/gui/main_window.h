@@ -4,11 +4,8 @@
 #include <QTimer>
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "app/monitor.h"
-#include "base/records.h"
-#include "game/game_launcher.h"
 #include "gui/about_window.h"
 #include "gui/alert_window.h"
 #include "gui/announcements.h"
@@ -17,11 +14,15 @@
 #include "gui/player_games_page.h"
 #include "gui/tournaments_page.h"
 #include "gui/tray.h"
-#include "ui_main_window.h"
+#include "settings/main_form.h"
 
 class QLabel;
 class QMenu;
 class QPushButton;
+
+namespace Ui {
+class TForm1;
+}
 
 namespace tarn {
 
@@ -31,17 +32,18 @@ class ThreadedRequestRunner;
 struct TransferProgress;
 
 // The main window: the pages, the menus and tool bar, the timer that drives the monitor, the tray
-// icon and the notification window. A thin view: start-up, ticks and commands are the monitor's,
-// which it owns; each of its own steps runs inside the monitor's guard, so errors reach the error
-// box and nothing escapes into the event loop.
-class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
+// icon and the notification window. A thin view over the monitor, which it owns, and over its
+// logic (MainForm): each handler runs its one call into that logic inside the monitor's guard, so
+// errors reach the error box and nothing escapes into the event loop. The monitor's own commands
+// (the tick among them) and requests take the guard themselves, so the tick and the bookkeeping
+// of a request's start and end, which cannot fail, run outside it.
+class TForm1 : public QMainWindow, private MonitorView, private MainFormView {
   Q_OBJECT
 
  public:
   // The designed look, until the stored properties say otherwise.
   static constexpr QRgb kDesignedBackground = 0xFF000000;  // black
   static constexpr QRgb kDesignedFont = 0xFFFFFF00;        // yellow
-  static constexpr const char* kFormName = "Form1";
 
   // Nothing here touches a table: the store holder is loaded after the windows are made. The data
   // folder holds the competitors' pictures; the shell starts the game and opens web links.
@@ -73,11 +75,8 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   TournamentsPage* Tournaments = nullptr;
   QLabel* StatusText;
   QPushButton* CancelRequest;  // breaks off the user's request in flight
-  // Open Replay's file dialog, opened in the folder given (nothing: the system's choice).
-  GameLauncher::ChooseFile ChooseReplayFile;
 
-  void ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties);
-  void ShowToolBar(bool visible);
+  void ShowToolBar(bool visible) override;
   // The window's colour and the cell colour of its grids; their titles are written in it.
   void ApplyBackgroundColor(const QColor& color);
   // The text colour of the window and of its grids' cells.
@@ -118,25 +117,23 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
 
  private:
   void RequestStarted();
-  void RequestEnded();
-  // The commands that would start another request, enabled or not.
-  void EnableServerCommands(bool enabled);
-  // The next tick in `milliseconds` (none for 0).
-  void ScheduleTick(int milliseconds);
+  void RequestEnded() override;
+  // The request's end as the window shows it: the commands back, the next tick timed.
+  void RequestDone();
+  void EnableServerCommands(bool enabled) override;
+  void ScheduleTick(int milliseconds) override;
+  void SetBackgroundColor(const InterfaceColor& color) override;
+  void SetFontColor(const InterfaceColor& color) override;
+  void PlaceWindow(const FormProperties& stored) override;
+  void ShowMapFilter(const std::vector<std::string>& maps) override;
+  bool PlayerGamesShown() const override;
   void ChangeImageTray(const std::string& iconFile) override;
   void CaptionChanged(const std::string& caption) override;
-  // Puts the games that await the player's move on the tray's tip, and answers the sentence for
-  // the status line after its check text: none while a server outage is told.
-  std::string ShowWaitingMoves(const CheckOutcome& last);
   void FormClose();
-  void StoreFormPosition();
-  void FillMapFilter();
   void CreatePages();
   // The grid menu on a grid of games.
   void AddTablePopup(QTableView* grid);
   void ShowModeless(QWidget* window);
-  // The game selected on the page shown: the current games', or the player games' on that page.
-  ReplayGame SelectedGame() const;
 
   const Desktop& desktop_;
   Shell& shell_;
@@ -147,19 +144,18 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   std::string timeFormat_;
   const Environment& environment_;
   Monitor monitor_;
-  GameLauncher launcher_;  // its boxes held, as the monitor's, while a step holds the guard
+  MainForm form_;  // its launcher's boxes held, as the monitor's, while a step holds the guard
+  std::unique_ptr<Ui::TForm1> ui_;
   Tray tray_;
   std::unique_ptr<Announcements> notices_;  // made after, and gone before, the monitor and tray
   QWidget* player_ = nullptr;
   QWidget* settings_ = nullptr;
   QColor backgroundColor_;
   QColor fontColor_;
-  std::optional<DateTime> nextCheck_;
   ThreadedRequestRunner* runner_;
   const TransferProgress* progress_;
   QTimer* progressTimer_;
   bool startedUp_ = false;  // the start-up runs at the first showing only
-  bool userRequestInFlight_ = false;
 };
 
 }  // namespace tarn

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace tarn {
@@ -30,6 +31,16 @@ std::optional<std::string> MessageBoxDialogs::BrowseForFolder(const std::string&
                                                            QString(), QFileDialog::ShowDirsOnly);
   if (folder.isEmpty()) return std::nullopt;
   return QDir::toNativeSeparators(folder).toStdString();
+}
+
+std::optional<std::string> MessageBoxDialogs::ChooseFileToOpen(
+    const std::optional<std::string>& folder) {
+  const QString start =
+      folder && !folder->empty() ? QString::fromStdString(*folder) : lastFileFolder_;
+  const QString file = QFileDialog::getOpenFileName(parent_, QString(), start);
+  if (file.isEmpty()) return std::nullopt;
+  lastFileFolder_ = QFileInfo(file).absolutePath();
+  return file.toStdString();
 }
 
 }  // namespace tarn

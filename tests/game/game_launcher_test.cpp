@@ -355,15 +355,11 @@ TEST_F(GameLauncherTest, RunTarnAndOpenReplayStartTheGameInItsFolder) {
   GameLauncher launcher = Launcher(shell_);
   EXPECT_TRUE(launcher.RunTARN1Click());
 
-  std::vector<std::optional<std::string>> offeredFolders;
-  auto choose = [&offeredFolders](std::optional<std::string> answer) {
-    return [&offeredFolders, answer](const std::optional<std::string>& folder) {
-      offeredFolders.push_back(folder);
-      return answer;
-    };
-  };
-  EXPECT_TRUE(launcher.Openreplay1Click(choose("/srv/old replays/1_a_b.rep")));
-  EXPECT_FALSE(launcher.Openreplay1Click(choose(std::nullopt)));
+  const std::vector<std::optional<std::string>>& offeredFolders = dialogs_.fileFolders;
+  dialogs_.chosenFile = "/srv/old replays/1_a_b.rep";
+  EXPECT_TRUE(launcher.Openreplay1Click());
+  dialogs_.chosenFile = std::nullopt;
+  EXPECT_FALSE(launcher.Openreplay1Click());
   EXPECT_EQ(offeredFolders, (std::vector<std::optional<std::string>>(2, replayDir_.string())));
 
   ASSERT_EQ(shell_.starts.size(), 2u);
@@ -375,7 +371,8 @@ TEST_F(GameLauncherTest, RunTarnAndOpenReplayStartTheGameInItsFolder) {
   // Without the game the dialog is not even shown.
   std::filesystem::remove(gameDir_ / "tarn.exe");
   EXPECT_FALSE(launcher.RunTARN1Click());
-  EXPECT_FALSE(launcher.Openreplay1Click(choose("/x.rep")));
+  dialogs_.chosenFile = "/x.rep";
+  EXPECT_FALSE(launcher.Openreplay1Click());
   EXPECT_EQ(offeredFolders.size(), 2u);
   EXPECT_EQ(dialogs_.messages, std::vector<std::string>(2, WrongDirectoryMessage(gameDir_)));
   EXPECT_EQ(shell_.starts.size(), 2u);

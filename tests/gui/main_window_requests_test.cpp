@@ -152,6 +152,23 @@ class MainWindowRequestsTest : public MainWindowTest {
   std::unique_ptr<TForm1> window_;
 };
 
+// The user's own request, however often, leaves the periodic check where it was timed.
+TEST_F(MainWindowRequestsTest, TheUsersOwnRequestLeavesTheNextCheckWhereItWas) {
+  TForm1& form = Shown();
+  Tick();
+  const std::string ticked = Status().toStdString();
+  const size_t at = ticked.find(" Next check at ");
+  ASSERT_NE(at, std::string::npos) << ticked;
+  const std::string nextCheck = ticked.substr(at, ticked.find('.', at) - at);
+  const int interval = form.Timer1->interval();
+  Later(5);
+  Search(QStringLiteral("alpha"), false);
+  ASSERT_TRUE(Idle());
+  EXPECT_THAT(Status().toStdString(), HasSubstr(nextCheck));
+  EXPECT_EQ(form.Timer1->interval(), interval);
+  EXPECT_THAT(dialogs_.errors, IsEmpty());
+}
+
 // A test of a table names itself after its case.
 template <typename Case>
 std::string CaseName(const ::testing::TestParamInfo<Case>& tested) {
@@ -231,7 +248,7 @@ TEST_P(FailingPlayersRefreshTest, WithManyPlayersReportsOnce) {
   server_.SetFault(sim::kXmlPath, sim::Fault{0ms, 503});
   Later(10);
   if (GetParam().byCommand) {
-    form.findChild<QAction*>(QStringLiteral("Updateplayers1"))->trigger();
+    testing::Child<QAction>(form, "Updateplayers1")->trigger();
     ASSERT_TRUE(Idle());
     EXPECT_THAT(dialogs_.messages,
                 ElementsAre(StartsWith("127.0.0.1:" + std::to_string(server_.Port()) +
@@ -421,13 +438,13 @@ TEST_F(MainWindowSlowSearchTest, CancelLeavesThePlayerGamesAsTheyWereAndTheNextS
   ASSERT_TRUE(QTest::qWaitFor([&] { return progress_.received.load() > 0; }, kPatienceMs));
   ASSERT_TRUE(runner_.InFlight());
   ASSERT_TRUE(form.CancelRequest->isVisible());
-  EXPECT_FALSE(form.findChild<QAction*>(QStringLiteral("Loadcurrentgames1"))->isEnabled());
+  EXPECT_FALSE(testing::Child<QAction>(form, "Loadcurrentgames1")->isEnabled());
   form.CancelRequest->click();
   ASSERT_TRUE(Idle());
 
   EXPECT_EQ(ShownPlayerGames(), before);
   EXPECT_FALSE(form.CancelRequest->isVisible());
-  EXPECT_TRUE(form.findChild<QAction*>(QStringLiteral("Loadcurrentgames1"))->isEnabled());
+  EXPECT_TRUE(testing::Child<QAction>(form, "Loadcurrentgames1")->isEnabled());
   EXPECT_TRUE(form.PlayerGames->ButtonSearchPlayer->isEnabled());
   EXPECT_EQ(form.PlayerGames->ButtonSearchPlayer->text(), QStringLiteral("Search"));
   EXPECT_THAT(dialogs_.errors, IsEmpty());

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
@@ -37,7 +38,7 @@ TEST_F(MainWindowTest, IsMadeAsDesignedWithTheTimerRunningAndTheTrayShown) {
   EXPECT_EQ(form.SystemTray().ImageFile(), "");  // the program's own picture
   EXPECT_TRUE(form.RunState().FirstRun);
 
-  auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+  auto* pages = testing::Child<QTabWidget>(form, "PageControl1");
   ASSERT_NE(pages, nullptr);
   std::vector<std::string> shown;
   for (int i = 0; i < pages->count(); ++i) {
@@ -67,7 +68,7 @@ TEST_F(MainWindowTest, MenusAndToolBarAsDesigned) {
       {"About1", "About...", "F1", nullptr},
   };
   for (const auto& item : items) {
-    auto* action = form.findChild<QAction*>(QString::fromLatin1(item.action));
+    auto* action = testing::Child<QAction>(form, item.action);
     ASSERT_NE(action, nullptr) << item.action;
     EXPECT_EQ(action->text().toStdString(), item.text);
     EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
@@ -76,7 +77,7 @@ TEST_F(MainWindowTest, MenusAndToolBarAsDesigned) {
     }
   }
   std::vector<std::string> bar;
-  for (QAction* action : form.findChild<QToolBar*>(QStringLiteral("ToolBar1"))->actions()) {
+  for (QAction* action : testing::Child<QToolBar>(form, "ToolBar1")->actions()) {
     bar.push_back(action->isSeparator() ? "|" : action->objectName().toStdString());
   }
   EXPECT_THAT(bar, ElementsAre("Deletecurrentgames1", "Loadcurrentgames1", "Updateplayers1", "|",
@@ -107,7 +108,7 @@ TEST_F(MainWindowTest,
   EXPECT_EQ(form.RunState().CheckInterval, 10 * 60000);
   EXPECT_EQ(form.RunState().NextPlayersRefresh,
             DateTime(db_.GlobalSettings.Field("last_sync").AsDateTime().Days() + 1));
-  EXPECT_TRUE(form.findChild<QToolBar*>(QStringLiteral("ToolBar1"))->isHidden());
+  EXPECT_TRUE(testing::Child<QToolBar>(form, "ToolBar1")->isHidden());
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::red));
   EXPECT_EQ(form.palette().color(QPalette::WindowText),
             QGuiApplication::palette().color(QPalette::Button));
@@ -368,12 +369,12 @@ TEST_F(MainWindowTest, MenuItemsOpenTheirWindows) {
   TForm1& form = Form();
   QWidget player, settings;
   form.SetDialogWindows(&player, &settings);
-  form.findChild<QAction*>(QStringLiteral("Player"))->trigger();
+  testing::Child<QAction>(form, "Player")->trigger();
   EXPECT_TRUE(player.isVisible());
-  form.findChild<QAction*>(QStringLiteral("Settings"))->trigger();
+  testing::Child<QAction>(form, "Settings")->trigger();
   EXPECT_TRUE(settings.isVisible());
-  form.findChild<QAction*>(QStringLiteral("About1"))->trigger();
-  form.findChild<QAction*>(QStringLiteral("About1"))->trigger();
+  testing::Child<QAction>(form, "About1")->trigger();
+  testing::Child<QAction>(form, "About1")->trigger();
   EXPECT_EQ(form.findChildren<TFormAbout*>().size(), 2);  // a new one on every click
 }
 

@@ -287,22 +287,17 @@ TEST_F(PagesTest, ReplayCommandsTakeTheGameSelectedOnThePageShown) {
 
   // On the player games page its grid's row counts, seen from the player searched.
   Search(QStringLiteral("o'neil"));
-  auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
-  pages->setCurrentWidget(pages->findChild<QWidget*>(QStringLiteral("TabPlayerGames")));
+  auto* pages = testing::Child<QTabWidget>(form, "PageControl1");
+  pages->setCurrentWidget(testing::Child<QWidget>(*pages, "TabPlayerGames"));
   form.RunReplay2Click();
   EXPECT_TRUE(std::filesystem::exists(replayDir / "105_o'neil_alpha.rep"));
   EXPECT_EQ(shell_.starts.size(), 2u);
 
   // Open Replay starts the game with the file the dialog gave, and nothing when it was cancelled.
-  std::vector<std::optional<std::string>> offered;
-  std::optional<std::string> chosen;
-  form.ChooseReplayFile = [&](const std::optional<std::string>& folder) {
-    offered.push_back(folder);
-    return chosen;
-  };
+  const std::vector<std::optional<std::string>>& offered = dialogs_.fileFolders;
   form.Openreplay1Click();
   EXPECT_EQ(shell_.starts.size(), 2u);
-  chosen = (replayDir / "100_alpha_beta.rep").string();
+  dialogs_.chosenFile = (replayDir / "100_alpha_beta.rep").string();
   form.Openreplay1Click();
   EXPECT_EQ(shell_.starts.size(), 3u);
   ASSERT_EQ(offered.size(), 2u);

@@ -39,11 +39,18 @@ class RecordingDialogs : public Dialogs {
     pickedFolders.erase(pickedFolders.begin());
     return folder;
   }
+  std::optional<std::string> ChooseFileToOpen(const std::optional<std::string>& folder) override {
+    fileFolders.push_back(folder);
+    return chosenFile;
+  }
 
   std::vector<std::string> messages;
   std::vector<std::string> errors;
   std::vector<std::string> folderTitles;
   std::vector<std::string> pickedFolders;
+  // The folders the file picker was opened in, and the file it answers (nothing: cancelled).
+  std::vector<std::optional<std::string>> fileFolders;
+  std::optional<std::string> chosenFile;
   // Runs while a box would stand open, to see what the window shows behind it.
   std::function<void()> whileShown;
 };
@@ -54,6 +61,9 @@ class SilentDialogs : public Dialogs {
   void ShowMessage(const std::string&) override {}
   void ShowError(const std::string&) override {}
   std::optional<std::string> BrowseForFolder(const std::string&) override { return std::nullopt; }
+  std::optional<std::string> ChooseFileToOpen(const std::optional<std::string>&) override {
+    return std::nullopt;
+  }
 };
 
 // A system time zone with a fixed standard bias, in minutes as the system gives it.
