@@ -8,16 +8,11 @@
 
 #include "app/monitor.h"
 #include "platform/http.h"
-#include "platform/registry.h"
-#include "platform/system_time_zone.h"
 #include "platform/xml.h"
-#include "sim/sim_server.h"
-#include "sim/world.h"
 #include "store/db_monitor.h"
 #include "support/fakes.h"
-#include "support/sim_worlds.h"
+#include "support/monitor_fixture.h"
 #include "support/step_request_runner.h"
-#include "support/temp_dir.h"
 
 namespace tarn {
 namespace {
@@ -68,23 +63,15 @@ class MonitorViewStub : public MonitorView {
 };
 
 // The main window's logic over a store in a fresh folder and a monitor of the simulated server.
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public testing::MonitorFixture {
  protected:
-  MainFormTest() : server_(testing::AlphaWorld()) {
-    server_.Start();
-    const auto profile = dir_ / "profile";
-    std::filesystem::create_directories(profile / "Tarn Frontlines");
-    testing::WriteText(profile / "Tarn Frontlines" / "settings.ini",
-                       "[misc]\nlast_network_alias=alpha\n");
-    env_.variables["USERPROFILE"] = profile.string();
-    db_.FormCreate(dir_ / "data");
-  }
+  MainFormTest() { db_.FormCreate(dir_ / "data"); }
 
   // With a runner, the monitor's requests wait for the test to step them.
   MainForm& Form(RequestRunner* runner = nullptr) {
     monitor_ = std::make_unique<Monitor>(
         MonitorServices{db_, loader_, dialogs_, clock_, env_, registry_, bias_,
-                        "127.0.0.1:" + std::to_string(server_.Port()), "HH:mm:ss", runner},
+                        ServerHost(), "HH:mm:ss", runner},
         &monitorView_);
     form_ = std::make_unique<MainForm>(
         MainFormServices{db_, *monitor_, clock_, *http_, shell_, env_}, view_);
@@ -102,13 +89,6 @@ class MainFormTest : public ::testing::Test {
     return DateTime(clock_.now.Days() + milliseconds / DateTime::kMsPerDay);
   }
 
-  testing::TempDir dir_;
-  testing::RecordingDialogs dialogs_;
-  testing::FixedClock clock_;
-  testing::FakeEnvironment env_;
-  WineRegistry registry_{""};
-  testing::FixedTimeZone bias_;
-  sim::SimServer server_;
   std::unique_ptr<Http> http_ = MakeCurlHttp({.connectTimeout = 2000ms});
   HttpXmlLoader loader_{*http_};
   TFormDBMonitor db_{dialogs_, clock_};
