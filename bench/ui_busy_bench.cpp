@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "app/monitor_session.h"
+#include "session/monitor_session.h"
 #include "gui/desktop.h"
 #include "gui/main_window.h"
 #include "gui/player_games_page.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/demo.h"
+#include "session/demo.h"
 #include "app/monitor.h"
 #include "platform/clock.h"
 #include "platform/data_dir.h"
