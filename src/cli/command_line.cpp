@@ -75,7 +75,7 @@ int Players(CommandRun& run) { return run.monitor.UpdatePlayers() ? 0 : 1; }
 
 int Watch(CommandRun& run) {
   Monitor& monitor = run.monitor;
-  if (monitor.MonitoredAlias.empty()) {
+  if (monitor.MonitoredAlias().empty()) {
     run.dialogs.ShowError(kNoMonitoredPlayer);
     return 1;
   }

@@ -351,7 +351,7 @@ ReplayGame TForm1::SelectedGame() const {
   if (PageControl1->currentWidget() == TabPlayerGames) {
     return PlayerGameForReplay(db_.PlayerGames);
   }
-  return CurrentGameForReplay(db_.CurrentGames, monitor_.MonitoredAlias);
+  return CurrentGameForReplay(db_.CurrentGames, monitor_.MonitoredAlias());
 }
 
 void TForm1::RunTARN1Click() {
