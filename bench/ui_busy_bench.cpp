@@ -26,13 +26,13 @@
 #include <string>
 #include <vector>
 
-#include "app/monitor_session.h"
 #include "gui/desktop.h"
 #include "gui/main_window.h"
 #include "gui/player_games_page.h"
 #include "gui/threaded_request_runner.h"
 #include "platform/executable_path.h"
 #include "platform/shell.h"
+#include "session/monitor_session.h"
 #include "sim/generator.h"
 #include "sim/scenario.h"
 #include "sim/sim_server.h"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a layer above its own. The layers, lowest first:
-# base < platform < store < server < game < app < settings < gui < program; sim/ stands beside
-# them on base/ alone and is included only by the demo's session code in app/.
+# base < platform < store < server < game < app < settings < session < cli < gui < program; the
+# command line (cli/) and the windows (gui/) stand side by side on the session, neither including
+# the other. sim/ stands beside them on base/ alone and is included only by the session library's
+# demo (session/demo.*).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-layers=(base platform store server game app settings gui program)
+layers=(base platform store server game app settings session cli gui program)
 rank() {
   local i
   for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }; done
@@ -18,7 +20,10 @@ check() {  # FILE OWN_RANK ALLOWED_EXTRA...
   while read -r folder; do
     local r
     r=$(rank "$folder")
-    if [ "$r" -lt 0 ]; then
+    if [[ $file == src/gui/* && $folder == cli ]]; then
+      echo "$file includes cli/: the windows do not build on the command line" >&2
+      bad=1
+    elif [ "$r" -lt 0 ]; then
       [[ " $* " == *" $folder "* ]] && continue
       echo "$file includes $folder/, which it may not" >&2
       bad=1
@@ -32,7 +37,7 @@ for layer in "${layers[@]}"; do
   while IFS= read -r -d '' file; do
     extra=()
     # The demo's own simulated server, for the session that both the command line and the window run.
-    case "$file" in src/app/demo.*) extra=(sim) ;; esac
+    case "$file" in src/session/demo.*) extra=(sim) ;; esac
     check "$file" "$(rank "$layer")" "${extra[@]}"
   done < <(find "src/$layer" -name '*.cpp' -print0 -o -name '*.h' -print0)
 done

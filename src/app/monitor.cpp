@@ -53,9 +53,9 @@ Monitor::Monitor(MonitorServices services, MonitorView* view)
       runner_(s_.runner ? s_.runner : &inlineRunner_),
       loader_(s_.loader),
       messages_(s_.dialogs),
-      writer_(alerts_, MessageCount, s_.timeFormat),
+      writer_(alerts_, messageCount_, s_.timeFormat),
       reminders_(s_.db, writer_) {
-  alerts_.OnDeleteMessage = [this](int) { --MessageCount; };
+  alerts_.OnDeleteMessage = [this](int) { --messageCount_; };
   alerts_.OnClose = [this] { AlertWindowClosed(); };
 }
 
@@ -123,13 +123,13 @@ void Monitor::RunRequest(std::function<Request()> prepare) {
 }
 
 std::function<void(ServerFetch&)> Monitor::CurrentGamesFetch() {
-  if (ServerClient) {
-    return [player = ServerClient->Player](ServerFetch& fetch) {
+  if (serverClient_) {
+    return [player = serverClient_->Player](ServerFetch& fetch) {
       fetch.Games(player, GameListMode::CurrentGames, {});
     };
   }
-  if (MonitoredAlias.empty()) return {};
-  return [alias = MonitoredAlias](ServerFetch& fetch) {
+  if (monitoredAlias_.empty()) return {};
+  return [alias = monitoredAlias_](ServerFetch& fetch) {
     fetch.PlayerAndGames(alias, GameListMode::CurrentGames, {});
   };
 }
@@ -197,14 +197,14 @@ void Monitor::RunCheck(CheckKind kind, std::string description, std::function<Ch
 }
 
 CheckOutcome Monitor::NoPlayerOutcome() const {
-  if (MonitoredAlias.empty()) return {CheckOutcome::Result::Failed, {}, {}, kNoMonitoredPlayer};
+  if (monitoredAlias_.empty()) return {CheckOutcome::Result::Failed, {}, {}, kNoMonitoredPlayer};
   if (!lookupFailure_.empty()) {
     return {CheckOutcome::Result::Unreachable, {}, {}, lookupFailure_};
   }
   return {CheckOutcome::Result::Failed,
           {},
           {},
-          "The server does not know the player " + MonitoredAlias};
+          "The server does not know the player " + monitoredAlias_};
 }
 
 void Monitor::PrepareStartup() {
@@ -225,12 +225,12 @@ void Monitor::PrepareStartup() {
 void Monitor::LookUpAtStartup() {
   const bool stored = s_.db.Players.Locate("current", true);
   const bool tournamentsWanted = s_.db.Tournaments.RecordCount() == 0;
-  if (MonitoredAlias.empty() || (stored && !tournamentsWanted)) return;
+  if (monitoredAlias_.empty() || (stored && !tournamentsWanted)) return;
   RunRequest([this, stored, tournamentsWanted] {
     Request request;
-    request.description = "Looking up " + MonitoredAlias;
+    request.description = "Looking up " + monitoredAlias_;
     request.userStarted = false;
-    request.fetch = [alias = MonitoredAlias, stored, tournamentsWanted](ServerFetch& fetch) {
+    request.fetch = [alias = monitoredAlias_, stored, tournamentsWanted](ServerFetch& fetch) {
       if (!fetch.PlayerAndGames(alias, stored ? GameListMode::None : GameListMode::CurrentGames,
                                 {})) {
         return;
@@ -253,10 +253,10 @@ void Monitor::LookUpAtStartup() {
     // and the first tick retries it a minute later rather than at once.
     request.reports = [this](bool ok, std::vector<HeldMessage> held) {
       const bool failed =
-          !ok || !held.empty() || (!ServerClient && !s_.db.Players.Locate("current", true));
+          !ok || !held.empty() || (!serverClient_ && !s_.db.Players.Locate("current", true));
       if (failed) {
         timerInterval_ = kFirstTickRetryInterval;
-        if (!ServerClient) RecordOutcome(NoPlayerOutcome());
+        if (!serverClient_) RecordOutcome(NoPlayerOutcome());
       }
       return tickReports_.ToShow(failed, held);
     };
@@ -295,28 +295,28 @@ std::unique_ptr<TXMLTarn> Monitor::CreateClient(const std::string& alias, GameLi
 }
 
 void Monitor::IdentifyPlayer() {
-  if (!MonitoredAlias.empty()) {
+  if (!monitoredAlias_.empty()) {
     UpdateCaption("TARN Monitor");
     return;
   }
-  MonitoredAlias = s_.db.Players.Locate("current", true)
-                       ? s_.db.Players.Field("alies").AsText()
-                       : ReadLastNetworkAlias(s_.environment, messages_);
+  monitoredAlias_ = s_.db.Players.Locate("current", true)
+                        ? s_.db.Players.Field("alies").AsText()
+                        : ReadLastNetworkAlias(s_.environment, messages_);
   UpdateCaption();
   const Table& settings = s_.db.GlobalSettings;
   if (const int64_t days = Period(settings.Field("sync_period_players")); days > 0) {
-    NextPlayersRefresh =
+    nextPlayersRefresh_ =
         DateTime(settings.Field("last_sync").AsDateTime().Days() + static_cast<double>(days));
   }
   const int64_t minutes =
       std::min(Period(settings.Field("sync_period_currgames")), kLongestCheckMinutes);
-  if (minutes > 0) CheckInterval = static_cast<int>(minutes * 60000);
+  if (minutes > 0) checkInterval_ = static_cast<int>(minutes * 60000);
 }
 
 TXMLTarn* Monitor::EnsureServerClient(GameListMode mode, bool* created) {
   if (created) *created = false;
-  if (ServerClient || MonitoredAlias.empty()) return ServerClient.get();
-  std::unique_ptr<TXMLTarn> client = CreateClient(MonitoredAlias, mode);
+  if (serverClient_ || monitoredAlias_.empty()) return serverClient_.get();
+  std::unique_ptr<TXMLTarn> client = CreateClient(monitoredAlias_, mode);
   lookupFailure_ = client->LookupFailure;
   // A client whose player could not be read is not kept: the next tick asks again, and no check
   // ever runs on a list that was not loaded.
@@ -325,9 +325,9 @@ TXMLTarn* Monitor::EnsureServerClient(GameListMode mode, bool* created) {
     StoreCurrentPlayer(client->Player);
     UpdateCaption();
   }
-  ServerClient = std::move(client);
+  serverClient_ = std::move(client);
   if (created) *created = true;
-  return ServerClient.get();
+  return serverClient_.get();
 }
 
 void Monitor::StoreCurrentPlayer(TS_PLAYER player, PreviousPlayerRow previous) {
@@ -362,7 +362,7 @@ void Monitor::StoreCurrentPlayer(TS_PLAYER player, PreviousPlayerRow previous) {
 
 void Monitor::UpdateCaption(const char* prefix) {
   caption_ = prefix;
-  if (!MonitoredAlias.empty()) caption_ += " - " + MonitoredAlias;
+  if (!monitoredAlias_.empty()) caption_ += " - " + monitoredAlias_;
   // Without a stored current player there is no rating to show, rather than another row's.
   if (s_.db.Players.Locate("current", true)) {
     caption_ += " - " + s_.db.Players.Field("score_glicko").AsText();
@@ -374,25 +374,25 @@ int Monitor::Timer1Timer() {
   // A tick that falls due while another step or request runs is skipped.
   if (busy_ || runner_->Busy()) return timerInterval_;
   const bool refreshDue =
-      s_.clock.Now().TotalMilliseconds() > NextPlayersRefresh.TotalMilliseconds();
+      s_.clock.Now().TotalMilliseconds() > nextPlayersRefresh_.TotalMilliseconds();
   RunCheck(
-      CheckKind::Tick, "Checking the games of " + MonitoredAlias,
+      CheckKind::Tick, "Checking the games of " + monitoredAlias_,
       [this] {
         Table& games = s_.db.CurrentGames;
         const int selected = games.RecNo();
         bool listed = false;
-        if (FirstRun) {
+        if (firstRun_) {
           timerInterval_ = kFirstTickRetryInterval;
           // Until a player could be read the quiet first load has not happened; like a first load
           // that failed, it is tried again a minute later.
           listed = SynchronizeCurrentGames();
           if (listed) {
-            FirstRun = false;
-            timerInterval_ = CheckInterval;
+            firstRun_ = false;
+            timerInterval_ = checkInterval_;
           }
         } else {
           CheckCurrentGames();
-          listed = ServerClient != nullptr;
+          listed = serverClient_ != nullptr;
         }
         RefreshPlayersWhenDue();
         if (selected > 0 && games.RecordCount() > 0) games.SetRecNo(selected);
@@ -406,12 +406,12 @@ int Monitor::Timer1Timer() {
 void Monitor::RefreshPlayersWhenDue() {
   const DateTime now = s_.clock.Now();
   // Both moments are kept to the millisecond, as stored; "strictly later" is judged at that grain.
-  if (now.TotalMilliseconds() <= NextPlayersRefresh.TotalMilliseconds()) return;
+  if (now.TotalMilliseconds() <= nextPlayersRefresh_.TotalMilliseconds()) return;
   // A tick that could not reach the player has refreshed nobody: the refresh stays due.
-  if (!ServerClient) return;
-  ServerClient->UpdatePlayers();
+  if (!serverClient_) return;
+  serverClient_->UpdatePlayers();
   Table& settings = s_.db.GlobalSettings;
-  NextPlayersRefresh =
+  nextPlayersRefresh_ =
       DateTime(now.Days() + static_cast<double>(Period(settings.Field("sync_period_players"))));
   settings.Edit();
   settings.SetField("last_sync", now);
@@ -437,26 +437,45 @@ bool Monitor::SynchronizeCurrentGames() {
   TXMLTarn* client = ServerClientWithFreshList();
   if (!client) return false;
   const ListedGames listed = ReadList(*client);
-  int newGames = 0, updatedGames = 0, finishedGames = 0;
+  ListChanges changes;
   Table& games = s_.db.CurrentGames;
   if (games.RecordCount() == 0) {
     FillCurrentGames(listed.games);
   } else {
-    for (const TS_CURRGAME& game : listed.games) {
-      const MergeResult result = s_.db.MergeCurrentGame(game);
-      newGames += result == MergeResult::NewGame;
-      updatedGames += result == MergeResult::CompetitorMoved;
-    }
-    const std::vector<int32_t> finished = FinishedGameIds(listed);
-    for (const int32_t id : finished) {
-      if (games.Locate("game_id", id)) games.Delete();
-    }
-    finishedGames = static_cast<int>(finished.size());
+    changes = MergeListedGames(listed, GameMessages::Quiet);
     if (games.RecordCount() > 1) games.SetRecNo(1);
   }
-  found_ = FoundText(games.RecordCount(), newGames, updatedGames, finishedGames);
-  writer_.AddSummary(s_.clock.Now(), newGames, updatedGames, finishedGames);
+  found_ =
+      FoundText(games.RecordCount(), changes.newGames, changes.updatedGames, changes.finishedGames);
+  writer_.AddSummary(s_.clock.Now(), changes.newGames, changes.updatedGames, changes.finishedGames);
   return true;
+}
+
+Monitor::ListChanges Monitor::MergeListedGames(const ListedGames& listed, GameMessages messages) {
+  ListChanges changes;
+  const bool written = messages == GameMessages::Written;
+  for (const TS_CURRGAME& game : listed.games) {
+    const MergeResult merge = s_.db.MergeCurrentGame(game);
+    changes.newGames += merge == MergeResult::NewGame;
+    changes.updatedGames += merge == MergeResult::CompetitorMoved;
+    if (written && (merge == MergeResult::NewGame || merge == MergeResult::CompetitorMoved)) {
+      writer_.AddGameMessage(
+          merge == MergeResult::NewGame ? GameMessageKind::New : GameMessageKind::Updated,
+          s_.clock.Now(), game.own_side, game.competitor_name, MapName(game.map_id), game.game_id);
+    }
+  }
+  Table& games = s_.db.CurrentGames;
+  for (const int32_t id : FinishedGameIds(listed)) {
+    if (!games.Locate("game_id", id)) continue;
+    if (written) {
+      writer_.AddGameMessage(
+          GameMessageKind::Finished, s_.clock.Now(), games.Field("own_side").AsText(),
+          games.Field("competitor_name").AsText(), games.Field("map_name").AsText(), id);
+    }
+    ++changes.finishedGames;
+    games.Delete();
+  }
+  return changes;
 }
 
 void Monitor::FillCurrentGames(const std::vector<TS_CURRGAME>& listed) {
@@ -488,38 +507,18 @@ int Monitor::CheckCurrentGames() {
   if (!client) return 0;
   const ListedGames listed = ReadList(*client);
   const int64_t addedBefore = alerts_.Added();
-  int result = 0;
-  int newGames = 0, updatedGames = 0, finishedGames = 0;
-  for (const TS_CURRGAME& game : listed.games) {
-    const MergeResult merge = s_.db.MergeCurrentGame(game);
-    newGames += merge == MergeResult::NewGame;
-    updatedGames += merge == MergeResult::CompetitorMoved;
-    if (merge == MergeResult::NewGame || merge == MergeResult::CompetitorMoved) {
-      writer_.AddGameMessage(
-          merge == MergeResult::NewGame ? GameMessageKind::New : GameMessageKind::Updated,
-          s_.clock.Now(), game.own_side, game.competitor_name, MapName(game.map_id), game.game_id);
-      result = 1;
-    }
-  }
-  Table& games = s_.db.CurrentGames;
-  for (const int32_t id : FinishedGameIds(listed)) {
-    if (!games.Locate("game_id", id)) continue;
-    writer_.AddGameMessage(
-        GameMessageKind::Finished, s_.clock.Now(), games.Field("own_side").AsText(),
-        games.Field("competitor_name").AsText(), games.Field("map_name").AsText(), id);
-    result = 1;
-    ++finishedGames;
-    games.Delete();
-  }
-  found_ = FoundText(games.RecordCount(), newGames, updatedGames, finishedGames);
-  if (result == 1) Announce(addedBefore);
-  return result;
+  const ListChanges changes = MergeListedGames(listed, GameMessages::Written);
+  found_ = FoundText(s_.db.CurrentGames.RecordCount(), changes.newGames, changes.updatedGames,
+                     changes.finishedGames);
+  if (!changes.Any()) return 0;
+  Announce(addedBefore);
+  return 1;
 }
 
 void Monitor::Announce(int64_t addedBefore) {
   writer_.Announce(addedBefore);
   if (view_) view_->ChangeImageTray(kTrayAlertIcon);
-  TrayAlert = true;
+  trayAlert_ = true;
 }
 
 void Monitor::RemindTimeRunningOut() {
@@ -532,9 +531,9 @@ bool Monitor::Remind() {
 }
 
 void Monitor::AlertWindowClosed() {
-  if (!TrayAlert) return;
+  if (!trayAlert_) return;
   if (view_) view_->ChangeImageTray(kTrayIcon);
-  TrayAlert = false;
+  trayAlert_ = false;
 }
 
 bool Monitor::DeleteCurrentGames() {
@@ -544,9 +543,9 @@ bool Monitor::DeleteCurrentGames() {
 bool Monitor::LoadCurrentGames(Done done) {
   auto loaded = std::make_shared<bool>(false);
   RunCheck(
-      CheckKind::ByHand, "Loading the current games of " + MonitoredAlias,
+      CheckKind::ByHand, "Loading the current games of " + monitoredAlias_,
       [this, loaded] {
-        if (MonitoredAlias.empty()) NoMonitoredPlayer();
+        if (monitoredAlias_.empty()) NoMonitoredPlayer();
         *loaded = SynchronizeCurrentGames();
         return *loaded ? CheckOutcome{CheckOutcome::Result::Checked, {}, {}, found_}
                        : NoPlayerOutcome();
@@ -561,7 +560,7 @@ bool Monitor::LoadCurrentGames(Done done) {
 bool Monitor::UpdatePlayers(Done done) {
   auto updated = std::make_shared<bool>(false);
   RunRequest([this, updated, done] {
-    *updated = MonitoredAlias.empty();
+    *updated = monitoredAlias_.empty();
     Request request;
     request.description = "Updating the players";
     request.fetch = [lookup = CurrentGamesFetch(),
@@ -586,13 +585,13 @@ bool Monitor::UpdatePlayers(Done done) {
 bool Monitor::Check(Done done) {
   auto asked = std::make_shared<bool>(false);
   RunCheck(
-      CheckKind::ByHand, "Checking the games of " + MonitoredAlias,
+      CheckKind::ByHand, "Checking the games of " + monitoredAlias_,
       [this, asked] {
-        if (MonitoredAlias.empty()) NoMonitoredPlayer();
+        if (monitoredAlias_.empty()) NoMonitoredPlayer();
         CheckCurrentGames();
-        *asked = ServerClient != nullptr && listComplete_;
-        return ServerClient ? CheckOutcome{CheckOutcome::Result::Checked, {}, {}, found_}
-                            : NoPlayerOutcome();
+        *asked = serverClient_ != nullptr && listComplete_;
+        return serverClient_ ? CheckOutcome{CheckOutcome::Result::Checked, {}, {}, found_}
+                             : NoPlayerOutcome();
       },
       [asked, done](bool ok) {
         *asked = ok && *asked;
@@ -632,8 +631,8 @@ bool Monitor::SaveMonitoredPlayer(const std::string& alias, PreviousPlayerRow pr
       // The new player's games replace the old player's at once, so the next check announces
       // nothing of the old list as finished.
       FillCurrentGames(listed.games);
-      MonitoredAlias = alias;
-      ServerClient = std::move(client);
+      monitoredAlias_ = alias;
+      serverClient_ = std::move(client);
       ++playerGeneration_;
       lookupFailure_.clear();
       UpdateCaption();
@@ -654,15 +653,15 @@ bool Monitor::SaveMonitoredPlayer(const std::string& alias, PreviousPlayerRow pr
 bool Monitor::DeleteMonitoredPlayer() {
   const bool ok = Guarded([this] {
     // The checks stop first, so a table that cannot be changed does not keep them going.
-    MonitoredAlias.clear();
-    ServerClient.reset();
+    monitoredAlias_.clear();
+    serverClient_.reset();
     ++playerGeneration_;
     lookupFailure_.clear();
     if (s_.db.Players.Locate("current", true)) s_.db.Players.Delete();
     s_.db.CurrentGames.DeleteAll();
     UpdateCaption();
   });
-  if (MonitoredAlias.empty()) {
+  if (monitoredAlias_.empty()) {
     lastCheck_ = NoPlayerOutcome();
     lastCheck_.time = lastCheck_.since = s_.clock.Now();
   }
@@ -671,7 +670,7 @@ bool Monitor::DeleteMonitoredPlayer() {
 
 bool Monitor::RefillCurrentGames() {
   return Guarded([this] {
-    if (ServerClient) FillCurrentGames(ReadList(*ServerClient).games);
+    if (serverClient_) FillCurrentGames(ReadList(*serverClient_).games);
   });
 }
 
@@ -679,7 +678,7 @@ void Monitor::FillTournamentList() {
   if (s_.db.Tournaments.RecordCount() > 0) return;
   // Without a stored player the lookup of this start-up has just been made; when it failed,
   // asking again at once would only repeat its message.
-  if (!ServerClient && !s_.db.Players.Locate("current", true)) return;
+  if (!serverClient_ && !s_.db.Players.Locate("current", true)) return;
   if (TXMLTarn* client = EnsureServerClient(GameListMode::None)) client->LoadTournaments();
 }
 
@@ -690,15 +689,16 @@ bool Monitor::Tournaments(bool refresh,
     const bool fetchWanted = refresh || s_.db.Tournaments.RecordCount() == 0;
     Request request;
     request.description = "Fetching the tournaments";
-    if (fetchWanted && !MonitoredAlias.empty()) {
-      request.fetch = [lookup = ServerClient ? std::string() : MonitoredAlias](ServerFetch& fetch) {
+    if (fetchWanted && !monitoredAlias_.empty()) {
+      request.fetch = [lookup =
+                           serverClient_ ? std::string() : monitoredAlias_](ServerFetch& fetch) {
         if (!lookup.empty() && !fetch.PlayerAndGames(lookup, GameListMode::None, {})) return;
         fetch.Tournaments();
       };
     }
     request.step = [this, fetchWanted, listed, shown] {
       if (fetchWanted) {
-        if (MonitoredAlias.empty()) NoMonitoredPlayer();
+        if (monitoredAlias_.empty()) NoMonitoredPlayer();
         TXMLTarn* client = EnsureServerClient(GameListMode::None);
         if (!client) return;  // the failed lookup has told why
         client->LoadTournaments();

@@ -163,14 +163,22 @@ class Monitor {
   int TimerInterval() const { return timerInterval_; }
   AlertMessages& Alerts() { return alerts_; }
 
-  // The run state shared with the windows.
-  std::string MonitoredAlias;
-  std::unique_ptr<TXMLTarn> ServerClient;
-  bool FirstRun = true;  // the quiet first load of the current games has not happened yet
-  DateTime NextPlayersRefresh;
-  int CheckInterval = 0;
-  int MessageCount = 0;
-  bool TrayAlert = false;
+  // The run state the windows show.
+  const std::string& MonitoredAlias() const { return monitoredAlias_; }
+  // The client holding the monitored player; nullptr until he could be read.
+  const TXMLTarn* ServerClient() const { return serverClient_.get(); }
+  // The quiet first load of the current games has not happened yet.
+  bool FirstRun() const { return firstRun_; }
+  DateTime NextPlayersRefresh() const { return nextPlayersRefresh_; }
+  // The check period in milliseconds; 0: none is set.
+  int CheckInterval() const { return checkInterval_; }
+  int MessageCount() const { return messageCount_; }
+  // The tray shows the alert picture.
+  bool TrayAlert() const { return trayAlert_; }
+
+  // For tests: lets go of the server client, so the next check looks the monitored player up
+  // again, as the first check after a start does.
+  void DropServerClientForTest() { serverClient_.reset(); }
 
   // The steps, public for the windows and tests; they raise errors instead of reporting them.
   void DetectTimeZone();
@@ -218,6 +226,18 @@ class Monitor {
   std::unique_ptr<TXMLTarn> CreateClient(const std::string& alias, GameListMode mode);
   // The server client with the current games just loaded; nullptr while no player can be read.
   TXMLTarn* ServerClientWithFreshList();
+  // What a walk over the listed games changed in the stored ones.
+  struct ListChanges {
+    int newGames = 0;
+    int updatedGames = 0;
+    int finishedGames = 0;
+    bool Any() const { return newGames + updatedGames + finishedGames > 0; }
+  };
+  // Whether the walk writes a message for each new, updated and finished game.
+  enum class GameMessages { Quiet, Written };
+  // Merges the listed games into the stored ones and deletes the stored games the list no
+  // longer holds.
+  ListChanges MergeListedGames(const ListedGames& listed, GameMessages messages);
   // Every game of the client's list that could be read; the others are reported once.
   ListedGames ReadList(TXMLTarn& client);
   // Stored games absent from the list; none while an unreadable element might be any of them.
@@ -235,6 +255,13 @@ class Monitor {
 
   MonitorServices s_;
   MonitorView* view_;
+  std::string monitoredAlias_;
+  std::unique_ptr<TXMLTarn> serverClient_;
+  bool firstRun_ = true;
+  DateTime nextPlayersRefresh_;
+  int checkInterval_ = 0;
+  int messageCount_ = 0;
+  bool trayAlert_ = false;
   InlineRequestRunner inlineRunner_;
   RequestRunner* runner_;
   PrefetchingLoader loader_;  // the server as the steps see it: documents fetched ahead first

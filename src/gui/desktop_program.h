@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/monitor_session.h"
+#include "session/monitor_session.h"
 
 namespace tarn {
 

@@ -10,10 +10,10 @@
 #include <QTableView>
 
 #include "app/request_progress.h"
+#include "app/status_line_text.h"
 #include "gui/desktop.h"
 #include "gui/interface_colors.h"
 #include "gui/pictures.h"
-#include "gui/status_line.h"
 #include "gui/threaded_request_runner.h"
 #include "gui/window_place.h"
 #include "platform/clock.h"

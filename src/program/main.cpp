@@ -5,8 +5,8 @@
 #include <iostream>
 #include <thread>
 
-#include "app/command_line.h"
-#include "app/console_output.h"
+#include "cli/command_line.h"
+#include "cli/console_output.h"
 #include "platform/executable_path.h"
 #include "platform/system_environment.h"
 #ifdef TARN_DESKTOP

@@ -80,7 +80,7 @@ WaitingMovesText MainForm::WaitingMovesNow() const {
 
 ReplayGame MainForm::SelectedGame() const {
   if (view_.PlayerGamesShown()) return PlayerGameForReplay(s_.db.PlayerGames);
-  return CurrentGameForReplay(s_.db.CurrentGames, s_.monitor.MonitoredAlias);
+  return CurrentGameForReplay(s_.db.CurrentGames, s_.monitor.MonitoredAlias());
 }
 
 void MainForm::RunTARN1Click() { launcher_.RunTARN1Click(); }

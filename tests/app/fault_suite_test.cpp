@@ -268,7 +268,7 @@ std::vector<RequestCase> RequestCases() {
        .namingMissing = playerMissing("mode=player_info&user_name=gamma")},
       {.name = "player by alias (the lookup of a check, as at start-up)",
        .faultKey = sim::XmlModeKey("player_info"),
-       .prepare = [](Desk& d) { d.monitor.ServerClient.reset(); },
+       .prepare = [](Desk& d) { d.monitor.DropServerClientForTest(); },
        .send = [](Desk& d) { return d.monitor.Check(); },
        .naming = "mode=player_info&user_name=alpha",
        .namingMissing = playerMissing("mode=player_info&user_name=alpha")},

@@ -1,4 +1,4 @@
-#include "app/monitor_session.h"
+#include "session/monitor_session.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@ TEST(MonitorSessionTest, TheDemoRunsOnItsOwnFolderAndChecksEveryMinute) {
   EXPECT_TRUE(std::filesystem::exists(session.DataDir() / "db" / "players.cds"));
   Monitor monitor(session.Services("HH:mm:ss"));
   monitor.PrepareStartup();
-  EXPECT_EQ(monitor.MonitoredAlias, "Vesper");  // from the demo's own user profile
-  EXPECT_EQ(monitor.CheckInterval, 60000);
+  EXPECT_EQ(monitor.MonitoredAlias(), "Vesper");  // from the demo's own user profile
+  EXPECT_EQ(monitor.CheckInterval(), 60000);
   EXPECT_TRUE(dialogs.errors.empty());
 }
 

@@ -115,7 +115,7 @@ TEST_F(MonitorTest, FirstStartStoresThePlayerAndTheFirstTickLoadsEveryGameQuietl
   EXPECT_EQ(db_->Tournaments.RecordCount(), 2);  // tournament 1 is left out
 
   EXPECT_EQ(monitor_->Timer1Timer(), 10 * 60000);  // the delivered ten-minute period
-  EXPECT_FALSE(monitor_->FirstRun);
+  EXPECT_FALSE(monitor_->FirstRun());
   EXPECT_EQ(db_->CurrentGames.RecNo(), 1);  // a fresh list starts at its top
   EXPECT_THAT(StoredGameIds(), ElementsAre(100, 101));
   EXPECT_THAT(Messages(), ElementsAre("12:12:09 Checking result: New games: 0 Updated games: 0 "
@@ -148,9 +148,9 @@ TEST_F(MonitorTest, ChecksAnnounceCompetitorMovesNewAndFinishedGamesButNotOwnMov
   EXPECT_EQ(messages.Item(2).ImageIndex(), 1);  // alpha plays "fnu" there
   EXPECT_EQ(OneLineText(messages.Item(3)), "12:12:09 Finished game: with beta on Eden");
   EXPECT_EQ(messages.Item(3).ImageIndex(), 0);
-  EXPECT_EQ(monitor_->MessageCount, 4);
+  EXPECT_EQ(monitor_->MessageCount(), 4);
   EXPECT_EQ(monitor_->Alerts().Selected(), 4);
-  EXPECT_TRUE(monitor_->TrayAlert);
+  EXPECT_TRUE(monitor_->TrayAlert());
   EXPECT_THAT(view_.icons, ElementsAre("tarnMon2.ico", "tarnMon2.ico"));
   EXPECT_THAT(StoredGameIds(), ElementsAre(101, 102));
 
@@ -159,7 +159,7 @@ TEST_F(MonitorTest, ChecksAnnounceCompetitorMovesNewAndFinishedGamesButNotOwnMov
   EXPECT_EQ(view_.icons.size(), 2u);
 
   monitor_->Alerts().Close();
-  EXPECT_FALSE(monitor_->TrayAlert);
+  EXPECT_FALSE(monitor_->TrayAlert());
   EXPECT_EQ(view_.icons.back(), "tarnMon.ico");
 }
 
@@ -190,15 +190,15 @@ TEST_F(MonitorTest, AnUnreachableServerChangesNothingAndTheNextTickAfterItWorks)
   EXPECT_THAT(dialogs_.messages, IsEmpty());  // the first check's failure waits for its retry
   EXPECT_EQ(monitor_->Caption(), "Tarn Monitor - alpha");
 
-  EXPECT_EQ(monitor_->CheckInterval, 10 * 60000);  // the periods were still read
+  EXPECT_EQ(monitor_->CheckInterval(), 10 * 60000);  // the periods were still read
   // The quiet first load has not happened yet, so it is tried again every minute.
   EXPECT_EQ(monitor_->Timer1Timer(), 60000);
   EXPECT_EQ(monitor_->Timer1Timer(), 60000);
   EXPECT_THAT(dialogs_.messages, ElementsAre(StartsWith(host_ + " does not allowed\n")));
-  EXPECT_TRUE(monitor_->FirstRun);
+  EXPECT_TRUE(monitor_->FirstRun());
   EXPECT_THAT(StoredGameIds(), ElementsAre(99));
   EXPECT_THAT(Messages(), IsEmpty());
-  EXPECT_EQ(monitor_->ServerClient, nullptr);
+  EXPECT_EQ(monitor_->ServerClient(), nullptr);
 
   server_.ClearFaults();
   EXPECT_EQ(monitor_->Timer1Timer(), 10 * 60000);
@@ -294,7 +294,7 @@ TEST_F(MonitorTest, ANewMonitoredPlayerTakesOverWithoutAnnouncingTheOldGamesAsFi
   monitor_->Timer1Timer();
   server_.Edit([](sim::World& w) { w.StartGame(testing::MakeGame(103, 8, "fnu", 9, "swamp")); });
   ASSERT_TRUE(monitor_->SaveMonitoredPlayer("gamma"));
-  EXPECT_EQ(monitor_->MonitoredAlias, "gamma");
+  EXPECT_EQ(monitor_->MonitoredAlias(), "gamma");
   EXPECT_EQ(monitor_->Caption(), "Tarn Monitor - gamma - 1600");
   EXPECT_THAT(StoredGameIds(), ElementsAre(101, 103));
   EXPECT_EQ(CurrentMarks(), "42 alpha no, 8 gamma current");
@@ -307,7 +307,7 @@ TEST_F(MonitorTest, ANewMonitoredPlayerTakesOverWithoutAnnouncingTheOldGamesAsFi
   ASSERT_TRUE(monitor_->SaveMonitoredPlayer("gamma"));  // the same player: nothing to fetch
   EXPECT_EQ(server_.RequestCount(sim::XmlModeKey("player_info")), lookups);
   EXPECT_FALSE(monitor_->SaveMonitoredPlayer("ghost"));
-  EXPECT_EQ(monitor_->MonitoredAlias, "gamma");
+  EXPECT_EQ(monitor_->MonitoredAlias(), "gamma");
 }
 
 TEST_F(MonitorTest, PlayersAreRefreshedOnlyStrictlyAfterTheirTime) {
@@ -318,7 +318,7 @@ TEST_F(MonitorTest, PlayersAreRefreshedOnlyStrictlyAfterTheirTime) {
   db_->GlobalSettings.Post();
   db_->Close();
   Start();
-  ASSERT_EQ(monitor_->NextPlayersRefresh.TotalMilliseconds(), clock_.now.TotalMilliseconds());
+  ASSERT_EQ(monitor_->NextPlayersRefresh().TotalMilliseconds(), clock_.now.TotalMilliseconds());
 
   monitor_->Timer1Timer();
   const int lookups = server_.RequestCount(sim::XmlModeKey("player_info"));
@@ -329,7 +329,7 @@ TEST_F(MonitorTest, PlayersAreRefreshedOnlyStrictlyAfterTheirTime) {
   ASSERT_TRUE(db_->Players.Locate("player_id", 7));  // competitors were added and filled
   EXPECT_EQ(db_->Players.Field("score_glicko").AsText(), "1999");
   EXPECT_TRUE(db_->GlobalSettings.Field("last_sync").AsDateTime().SameSecond(clock_.now));
-  EXPECT_TRUE(monitor_->NextPlayersRefresh.SameSecond(DateTime(clock_.now.Days() + 1.0)));
+  EXPECT_TRUE(monitor_->NextPlayersRefresh().SameSecond(DateTime(clock_.now.Days() + 1.0)));
 }
 
 TEST_F(MonitorTest, EveryTickLeavesItsChangesOnDisk) {
@@ -395,7 +395,7 @@ TEST_F(MonitorTest, AnUnreadableGameDuringAPlayerChangeKeepsTheReadableOnes) {
     w.StartGame(broken);
   });
   EXPECT_TRUE(monitor_->SaveMonitoredPlayer("gamma"));
-  EXPECT_EQ(monitor_->MonitoredAlias, "gamma");
+  EXPECT_EQ(monitor_->MonitoredAlias(), "gamma");
   EXPECT_THAT(StoredGameIds(), ElementsAre(101));
   EXPECT_THAT(dialogs_.errors, ElementsAre(HasSubstr("Game 104: ")));
 }
@@ -424,7 +424,7 @@ TEST_F(MonitorTest, AReplacedPlayerGivesWayAndTheNewOneKeepsOneRow) {
   // Gamma has a row of his own: delta's row goes, and gamma is not stored twice.
   ASSERT_TRUE(monitor_->SaveMonitoredPlayer("gamma", PreviousPlayerRow::Replaced));
   EXPECT_EQ(CurrentMarks(), "7 beta no, 8 gamma current");
-  EXPECT_EQ(monitor_->MonitoredAlias, "gamma");
+  EXPECT_EQ(monitor_->MonitoredAlias(), "gamma");
 }
 
 TEST_F(MonitorTest, ADeletedPlayerStopsTheChecksUntilAnotherIsSaved) {
@@ -458,7 +458,7 @@ TEST_F(MonitorTest, AnAliasTooLongForThePlayersTableIsRefusedBeforeAnyRequest) {
   EXPECT_THAT(dialogs_.errors, ElementsAre(HasSubstr("longer than the 60 characters")));
   EXPECT_EQ(server_.RequestCount(sim::XmlModeKey("player_info")), lookups);
   EXPECT_EQ(CurrentMarks(), before);
-  EXPECT_EQ(monitor_->MonitoredAlias, "alpha");
+  EXPECT_EQ(monitor_->MonitoredAlias(), "alpha");
 
   std::string sixtyLetters;  // counted in characters, not bytes
   for (int i = 0; i < 60; ++i) sixtyLetters += "\xD0\x96";
@@ -492,7 +492,7 @@ TEST_F(MonitorTest, PlayersAreNotCountedAsRefreshedByATickThatReachedNobody) {
   Down();
   Start();
   const DateTime lastSync = db_->GlobalSettings.Field("last_sync").AsDateTime();
-  ASSERT_LT(monitor_->NextPlayersRefresh.TotalMilliseconds(), clock_.now.TotalMilliseconds());
+  ASSERT_LT(monitor_->NextPlayersRefresh().TotalMilliseconds(), clock_.now.TotalMilliseconds());
   monitor_->Timer1Timer();
   EXPECT_EQ(db_->GlobalSettings.Field("last_sync").AsDateTime().TotalMilliseconds(),
             lastSync.TotalMilliseconds());
@@ -610,10 +610,11 @@ TEST_F(MonitorTest, CaptionOnALaterShowingAndUnusableCheckPeriods) {
     db_->GlobalSettings.Edit();
     db_->GlobalSettings.SetField("sync_period_currgames", minutes);
     db_->GlobalSettings.Post();
-    monitor_->MonitoredAlias.clear();
-    monitor_->CheckInterval = 0;
+    // The periods are read once, by the start's identification: a new monitor reads them anew.
+    monitor_ = std::make_unique<Monitor>(
+        MonitorServices{*db_, loader_, dialogs_, clock_, env_, registry_, bias_, host_}, &view_);
     monitor_->IdentifyPlayer();
-    EXPECT_EQ(monitor_->CheckInterval, interval) << minutes;
+    EXPECT_EQ(monitor_->CheckInterval(), interval) << minutes;
   }
 }
 
@@ -778,7 +779,7 @@ TEST_F(MonitorTest, AGameWhoseTimeRunsOutIsRemindedOncePerTurnAcrossRestarts) {
   EXPECT_THAT(Messages(), ElementsAre(StartsWith("12:12:09 Checking result:"), reminder));
   EXPECT_EQ(monitor_->Alerts().Selected(), 2);
   EXPECT_THAT(view_.icons, ElementsAre(Monitor::kTrayAlertIcon));
-  EXPECT_TRUE(monitor_->TrayAlert);
+  EXPECT_TRUE(monitor_->TrayAlert());
 
   clock_.now = Before(OwnDeadlineOf100(*db_), 60);
   monitor_->Timer1Timer();

@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <thread>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "sim/sim_server.h"
 #include "sim/timeline.h"
 #include "support/fakes.h"

@@ -256,7 +256,7 @@ TEST_P(FailingPlayersRefreshTest, WithManyPlayersReportsOnce) {
                             "Players were updated"));
     EXPECT_THAT(dialogs_.errors, IsEmpty());
   } else {
-    form.RunState().NextPlayersRefresh = DateTime(clock_.now.Days() - 1);
+    Later(24 * 60);  // the daily players refresh falls due
     Tick();
     EXPECT_EQ(BoxesShown(), 1);
   }
@@ -292,8 +292,8 @@ TEST_P(UnreadablePlayerTest, AHideAndShowLeavesThePlayerGamesAsTheyWere) {
   if (GetParam().downAtStart) server_.SetFault(sim::kXmlPath, sim::Fault{0ms, 503});
   TForm1& form = Shown();
   server_.ClearFaults();
-  ASSERT_TRUE(form.RunState().FirstRun);
-  ASSERT_FALSE(form.RunState().ServerClient);
+  ASSERT_TRUE(form.RunState().FirstRun());
+  ASSERT_FALSE(form.RunState().ServerClient());
 
   Search(QStringLiteral("alpha"), true);
   ASSERT_TRUE(Idle());
@@ -361,7 +361,7 @@ TEST_P(ReplacedPlayerTest, AnAnswerForHimIsDropped) {
     stored.push_back(db_.CurrentGames.Field("game_id").AsInt());
   }
   EXPECT_EQ(stored, GetParam().games);
-  EXPECT_EQ(monitor.MonitoredAlias, successor ? successor : "");
+  EXPECT_EQ(monitor.MonitoredAlias(), successor ? successor : "");
   EXPECT_THAT(dialogs_.errors, IsEmpty());
 }
 

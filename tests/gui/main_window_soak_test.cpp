@@ -48,9 +48,9 @@ TEST_F(MainWindowTest, ThousandsOfTicksKeepMemoryFilesObjectsAndMessagesLevel) {
   const WindowObjects lastObjects = WindowObjects::Of(form);
 
   EXPECT_EQ(dialogs_.errors, std::vector<std::string>{});
-  EXPECT_GT(form.RunState().MessageCount, 1) << "the ticks announced nothing";
+  EXPECT_GT(form.RunState().MessageCount(), 1) << "the ticks announced nothing";
   EXPECT_LE(Alerts().Messages().Count(), kKeptAlertMessages);
-  EXPECT_EQ(form.RunState().MessageCount, Alerts().Messages().Count());
+  EXPECT_EQ(form.RunState().MessageCount(), Alerts().Messages().Count());
   if (testing::kResidentMemoryTellsLeaks) {
     EXPECT_LE(last.residentKb, settled.residentKb + testing::kSoakMemoryMarginKb)
         << "after tick 100: " << settled.residentKb << " kB, at the end: " << last.residentKb;

@@ -36,7 +36,7 @@ TEST_F(MainWindowTest, IsMadeAsDesignedWithTheTimerRunningAndTheTrayShown) {
   EXPECT_TRUE(form.SystemTray().Shown());
   EXPECT_EQ(form.SystemTray().Tip().toStdString(), "Tarn Monitor");
   EXPECT_EQ(form.SystemTray().ImageFile(), "");  // the program's own picture
-  EXPECT_TRUE(form.RunState().FirstRun);
+  EXPECT_TRUE(form.RunState().FirstRun());
 
   auto* pages = testing::Child<QTabWidget>(form, "PageControl1");
   ASSERT_NE(pages, nullptr);
@@ -105,8 +105,8 @@ TEST_F(MainWindowTest,
   TForm1& form = Form();
   form.show();
   EXPECT_EQ(form.windowTitle().toStdString(), "Tarn Monitor - alpha - 1700.5");
-  EXPECT_EQ(form.RunState().CheckInterval, 10 * 60000);
-  EXPECT_EQ(form.RunState().NextPlayersRefresh,
+  EXPECT_EQ(form.RunState().CheckInterval(), 10 * 60000);
+  EXPECT_EQ(form.RunState().NextPlayersRefresh(),
             DateTime(db_.GlobalSettings.Field("last_sync").AsDateTime().Days() + 1));
   EXPECT_TRUE(testing::Child<QToolBar>(form, "ToolBar1")->isHidden());
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::red));
@@ -134,7 +134,7 @@ TEST_F(MainWindowTest,
   EXPECT_EQ(db_.PlayerGames.RecordCount(), 1);
 
   form.Timer1Timer();
-  ASSERT_FALSE(form.RunState().FirstRun);
+  ASSERT_FALSE(form.RunState().FirstRun());
   SetProperty("Form1.Color", "65280");
   form.hide();
   form.show();
@@ -170,12 +170,12 @@ TEST_F(MainWindowTest, ATickThatAnnouncesShowsTheNewestMessageAndSwitchesTheTray
   });
   form.Timer1Timer();
   EXPECT_EQ(Alerts().Messages().Count(), 3);
-  EXPECT_EQ(form.RunState().MessageCount, 3);
+  EXPECT_EQ(form.RunState().MessageCount(), 3);
   EXPECT_EQ(Alerts().Selected(), 3);
   EXPECT_TRUE(form.AlertWindow1->isVisible());
   EXPECT_EQ(form.AlertWindow1->PositionText().toStdString(), "3 of 3");
   EXPECT_EQ(form.SystemTray().ImageFile(), "tarnMon2.ico");
-  EXPECT_TRUE(form.RunState().TrayAlert);
+  EXPECT_TRUE(form.RunState().TrayAlert());
   // Beta moved in 100; alpha plays "fnu" at equal turns in 101 and 102: none is his move.
   EXPECT_EQ(form.SystemTray().Tip().toStdString(),
             "Tarn Monitor - alpha - 1700.5\nNo game awaits your move");
@@ -251,12 +251,12 @@ TEST_F(MainWindowTest, ClosingTheAlertWindowSwitchesTheTrayBackAndKeepsTheMessag
   form.Timer1Timer();
   server_.Edit([](sim::World& w) { w.MoveCompetitor(100); });
   form.Timer1Timer();
-  ASSERT_TRUE(form.RunState().TrayAlert);
+  ASSERT_TRUE(form.RunState().TrayAlert());
 
   form.AlertWindow1->findChild<QAbstractButton*>(QStringLiteral("ButtonClose"))->click();
   EXPECT_FALSE(form.AlertWindow1->isVisible());
   EXPECT_EQ(form.SystemTray().ImageFile(), "tarnMon.ico");
-  EXPECT_FALSE(form.RunState().TrayAlert);
+  EXPECT_FALSE(form.RunState().TrayAlert());
   EXPECT_EQ(Alerts().Messages().Count(), 2);
 
   // "Show Messages" brings them back, at the newest while the window is up.
@@ -278,7 +278,7 @@ TEST_F(MainWindowTest, ATrayPictureThatCannotBeLoadedIsReportedAndTheTrayStaysAs
   form.AlertWindow1->findChild<QAbstractButton*>(QStringLiteral("ButtonClose"))->click();
   EXPECT_THAT(dialogs_.errors, ElementsAre("Cannot read the picture tarnMon.ico"));
   EXPECT_EQ(form.SystemTray().ImageFile(), "tarnMon2.ico");
-  EXPECT_TRUE(form.RunState().TrayAlert);
+  EXPECT_TRUE(form.RunState().TrayAlert());
 }
 
 TEST_F(MainWindowTest, DeletingTheOnlyMessageClosesTheWindowAndSwitchesTheTrayBack) {
@@ -289,14 +289,14 @@ TEST_F(MainWindowTest, DeletingTheOnlyMessageClosesTheWindowAndSwitchesTheTrayBa
   form.Timer1Timer();
   form.Loadcurrentgames1Click();  // a full load leaves the summary alone
   ASSERT_EQ(Alerts().Messages().Count(), 1);
-  ASSERT_TRUE(form.RunState().TrayAlert);
+  ASSERT_TRUE(form.RunState().TrayAlert());
 
   form.AlertWindow1->findChild<QAbstractButton*>(QStringLiteral("ButtonDelete"))->click();
   EXPECT_EQ(Alerts().Messages().Count(), 0);
-  EXPECT_EQ(form.RunState().MessageCount, 0);
+  EXPECT_EQ(form.RunState().MessageCount(), 0);
   EXPECT_FALSE(form.AlertWindow1->isVisible());
   EXPECT_EQ(form.SystemTray().ImageFile(), "tarnMon.ico");
-  EXPECT_FALSE(form.RunState().TrayAlert);
+  EXPECT_FALSE(form.RunState().TrayAlert());
 }
 
 TEST_F(MainWindowTest, TheStatusLineTellsWhatTheLastCheckFoundOrSinceWhenTheServerIsAway) {

@@ -124,7 +124,7 @@ TEST_F(MonitorSettingsWindowTest, TheToolBarChoiceTakesEffectOnSave) {
 
 TEST_F(MonitorSettingsWindowTest, PeriodBoxesTakeNumberCharactersAndALoneMinusIsReportedOnSave) {
   Form().show();  // start-up reads the check period
-  ASSERT_EQ(Form().RunState().CheckInterval, 10 * 60000);
+  ASSERT_EQ(Form().RunState().CheckInterval(), 10 * 60000);
   TFormMonitorSettings& window = Settings();
   window.show();
   window.DBEdit1->clear();
@@ -147,7 +147,7 @@ TEST_F(MonitorSettingsWindowTest, PeriodBoxesTakeNumberCharactersAndALoneMinusIs
   onDisk.FormCreate(dir_ / "data");
   EXPECT_EQ(onDisk.GlobalSettings.Field("sync_period_currgames").AsInt(), 15);
   // Read at start-up only: the running timer keeps its period until the next start.
-  EXPECT_EQ(Form().RunState().CheckInterval, 10 * 60000);
+  EXPECT_EQ(Form().RunState().CheckInterval(), 10 * 60000);
 }
 
 TEST_F(MonitorSettingsWindowTest, CancelCloseAndTheCloseBoxLeaveEveryTableAsSaved) {

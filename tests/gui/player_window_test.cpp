@@ -133,7 +133,7 @@ TEST_F(PlayerWindowTest, ANewAliasReplacesTheShownPlayerWhoIsMonitoredAtOnce) {
   EXPECT_THAT(PlayerRows(), Not(HasSubstr("alpha")));
   EXPECT_THAT(PlayerRows(), HasSubstr("8 gamma current"));
   EXPECT_EQ(Form().windowTitle(), QStringLiteral("Tarn Monitor - gamma - 1600"));
-  EXPECT_EQ(Form().RunState().MonitoredAlias, "gamma");
+  EXPECT_EQ(Form().RunState().MonitoredAlias(), "gamma");
   EXPECT_THAT(GameIds(), ElementsAre(101));
   EXPECT_THAT(Status().toStdString(), HasSubstr("1 current game, nothing new."));
 
@@ -152,7 +152,7 @@ TEST_F(PlayerWindowTest, AfterAFailedLookupTheNextSaveAddsThePlayerAsTheOnlyCurr
   Type(QStringLiteral("ghost"));
   Save();
   EXPECT_THAT(dialogs_.messages, ElementsAre("Player ghost not found"));
-  EXPECT_EQ(Form().RunState().MonitoredAlias, "alpha");
+  EXPECT_EQ(Form().RunState().MonitoredAlias(), "alpha");
   EXPECT_THAT(PlayerRows(), HasSubstr("42 alpha current"));
   EXPECT_FALSE(Player().ButtonDelete->isEnabled());  // the box names no stored player
 

@@ -185,7 +185,7 @@ TEST_F(MainFormTest, TheUsersOwnRequestDisablesTheCommandsAndLeavesTheTimerAlone
 TEST_F(MainFormTest, TheSelectedGameIsThatOfThePageShownSeenFromItsPlayer) {
   MainForm& form = Form();
   monitor_->PrepareStartup();
-  ASSERT_EQ(monitor_->MonitoredAlias, "alpha");
+  ASSERT_EQ(monitor_->MonitoredAlias(), "alpha");
   TS_CURRGAME current;
   current.game_id = 100;
   current.competitor_name = "beta";

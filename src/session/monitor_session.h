@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "app/demo.h"
 #include "app/monitor.h"
 #include "platform/clock.h"
 #include "platform/data_dir.h"
@@ -14,6 +13,7 @@
 #include "platform/http.h"
 #include "platform/system_time_zone.h"
 #include "platform/xml.h"
+#include "session/demo.h"
 #include "store/db_monitor.h"
 
 namespace tarn {

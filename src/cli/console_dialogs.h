@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/console_output.h"
+#include "cli/console_output.h"
 #include "platform/dialogs.h"
 
 namespace tarn {

@@ -1,4 +1,4 @@
-#include "app/console_dialogs.h"
+#include "cli/console_dialogs.h"
 
 namespace tarn {
 

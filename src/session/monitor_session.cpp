@@ -1,4 +1,4 @@
-#include "app/monitor_session.h"
+#include "session/monitor_session.h"
 
 #include <map>
 

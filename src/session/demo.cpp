@@ -1,4 +1,4 @@
-#include "app/demo.h"
+#include "session/demo.h"
 
 #include <chrono>
 #include <cstdlib>

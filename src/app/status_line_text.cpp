@@ -1,4 +1,4 @@
-#include "gui/status_line.h"
+#include "app/status_line_text.h"
 
 #include "base/text.h"
 
