@@ -44,6 +44,15 @@ int RunTableBrowser(MonitorSession& session, MessageBoxDialogs& dialogs) {
 
 }  // namespace
 
+void ConnectLook(const TFormMonitorSettings& settings, TForm1& form) {
+  QObject::connect(&settings, &TFormMonitorSettings::BackgroundColorChanged, &form,
+                   &TForm1::ApplyBackgroundColor);
+  QObject::connect(&settings, &TFormMonitorSettings::FontColorChanged, &form,
+                   &TForm1::ApplyFontColor);
+  QObject::connect(&settings, &TFormMonitorSettings::MainToolBarChanged, &form,
+                   &TForm1::ShowToolBar);
+}
+
 int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool tableBrowser,
                const Environment& environment, const std::filesystem::path& executablePath) {
   QApplication app(argc, argv);
@@ -71,7 +80,9 @@ int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool table
     TFormPlayer player(form.RunState(), session.Db());
     QObject::connect(&player, &TFormPlayer::MonitoredPlayerChanged, &form,
                      &TForm1::UpdateStatusLine);
-    TFormMonitorSettings settings(form, session.Db(), dialogs, environment, executablePath);
+    TFormMonitorSettings settings(form.RunState(), session.Db(), dialogs, environment,
+                                  executablePath);
+    ConnectLook(settings, form);
     form.SetDialogWindows(&player, &settings);
     TableBrowserWindow browser(session.Db(), dialogs, [&form](const std::function<void()>& op) {
       return form.RunState().Guarded(op);

@@ -58,6 +58,16 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
       launcher_({db_.UserSettings, http, shell, monitor_.Messages(), environment_,
                  monitor_.Server().host}),
       tray_(desktop),
+      colors_(*this,
+              [this] {
+                std::vector<ColoredPart> parts;
+                for (QTableView* grid : findChildren<QTableView*>()) {
+                  // The cells take both colours; the titles are written in the background's.
+                  parts.push_back({grid, {QPalette::Base}, {QPalette::Text}});
+                  parts.push_back({grid->horizontalHeader(), {QPalette::ButtonText}, {}});
+                }
+                return parts;
+              }),
       runner_(runner),
       progress_(progress),
       progressTimer_(new QTimer(this)) {
@@ -70,8 +80,7 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
        std::initializer_list<QWidget*>{MainMenu1, ToolBar1, PageControl1->tabBar()}) {
     bar->setPalette(DesktopPalette());
   }
-  ApplyBackgroundColor(QColor::fromRgb(kDesignedBackground));
-  ApplyFontColor(QColor::fromRgb(kDesignedFont));
+  colors_.SetDesignedLook();
 
   const std::pair<QAction*, int> toolImages[] = {
       {Deletecurrentgames1, 2}, {Loadcurrentgames1, 3}, {Updateplayers1, 4}, {RunTARN1, 5},
@@ -175,22 +184,21 @@ void TForm1::FormShow() {
 }
 
 void TForm1::CreatePages() {
-  General = new CurrentGamesPage({db_, clock_, dialogs_, dataDir_, {}}, TabGeneral);
-  TabGeneral->layout()->addWidget(General);
-  AddTablePopup(General->Grid());
-  PlayerGames = new PlayerGamesPage({monitor_, db_, dialogs_, clock_, &SmallImage}, TabPlayerGames);
-  TabPlayerGames->layout()->addWidget(PlayerGames);
-  AddTablePopup(PlayerGames->DBGridPlayerGames);
   const auto guard = [this](const std::function<void()>& command) {
     return monitor_.Guarded(command);
   };
-  Maps = new MapsPage({db_, clock_, dialogs_, guard, &MapPicture}, TabMap);
+  General = new CurrentGamesPage({db_, clock_, dialogs_, guard, dataDir_, desktop_}, TabGeneral);
+  TabGeneral->layout()->addWidget(General);
+  AddTablePopup(General->Grid());
+  PlayerGames = new PlayerGamesPage({monitor_, db_, dialogs_, clock_, desktop_}, TabPlayerGames);
+  TabPlayerGames->layout()->addWidget(PlayerGames);
+  AddTablePopup(PlayerGames->Grid());
+  Maps = new MapsPage({db_, clock_, dialogs_, guard, desktop_}, TabMap);
   TabMap->layout()->addWidget(Maps);
   Tournaments = new TournamentsPage(monitor_, TabTournaments);
   TabTournaments->layout()->addWidget(Tournaments);
   // The grids take the window's colours like the pages made with the window.
-  ApplyBackgroundColor(backgroundColor_);
-  ApplyFontColor(fontColor_);
+  colors_.Reapply();
 }
 
 void TForm1::AddTablePopup(QTableView* grid) {
@@ -202,51 +210,23 @@ void TForm1::AddTablePopup(QTableView* grid) {
 void TForm1::ApplyInterfaceProperties(const TA_INTERFACE_PRTY& properties) {
   const FormProperties read = ReadFormProperties(properties, kForm1Numbers);
   if (read.toolBarVisible) ToolBar1->setVisible(*read.toolBarVisible);
-  const QPalette desktopPalette = QGuiApplication::palette();
-  if (read.backgroundColor) ApplyBackgroundColor(ToQColor(*read.backgroundColor, desktopPalette));
-  if (read.fontColor) ApplyFontColor(ToQColor(*read.fontColor, desktopPalette));
+  colors_.SetStored(read.backgroundColor, read.fontColor);
   ApplyStoredPlace(*this, read);
   ReportLeftOutProperties(read.problems);
 }
 
 void TForm1::ShowToolBar(bool visible) { ToolBar1->setVisible(visible); }
 
-void TForm1::ApplyBackgroundColor(const QColor& color) {
-  backgroundColor_ = color;
-  QPalette own = palette();
-  own.setColor(QPalette::Window, color);
-  setPalette(own);
-  for (QTableView* grid : findChildren<QTableView*>()) {
-    QPalette cells = grid->palette();
-    cells.setColor(QPalette::Base, color);
-    grid->setPalette(cells);
-    QPalette titles = grid->horizontalHeader()->palette();
-    titles.setColor(QPalette::ButtonText, color);
-    grid->horizontalHeader()->setPalette(titles);
-  }
-}
+void TForm1::ApplyBackgroundColor(const QColor& color) { colors_.SetBackground(color); }
 
-void TForm1::ApplyFontColor(const QColor& color) {
-  fontColor_ = color;
-  QPalette own = palette();
-  own.setColor(QPalette::WindowText, color);
-  setPalette(own);
-  for (QTableView* grid : findChildren<QTableView*>()) {
-    QPalette cells = grid->palette();
-    cells.setColor(QPalette::Text, color);
-    grid->setPalette(cells);
-  }
-}
+void TForm1::ApplyFontColor(const QColor& color) { colors_.SetFont(color); }
 
 void TForm1::FillMapFilter() {
   // The filter holds each map once, also when the window is shown again before the first tick.
-  PlayerGames->CBMapFilter->clear();
+  std::vector<std::string> names;
   const std::unique_ptr<Cursor> maps = db_.Maps.CreateCursor();
-  for (maps->First(); !maps->Eof(); maps->Next()) {
-    PlayerGames->CBMapFilter->addItem(QString::fromStdString(maps->Field("map_name").AsText()));
-  }
-  // Filled, the box would name its first map and narrow the first search to it.
-  PlayerGames->CBMapFilter->setCurrentIndex(-1);
+  for (maps->First(); !maps->Eof(); maps->Next()) names.push_back(maps->Field("map_name").AsText());
+  PlayerGames->SetMapNames(names);
 }
 
 void TForm1::Timer1Timer() {
@@ -295,7 +275,7 @@ void TForm1::EnableServerCommands(bool enabled) {
   for (QAction* command : {Loadcurrentgames1, Updateplayers1, DownloadReplay1, RunReplay2}) {
     command->setEnabled(enabled);
   }
-  if (PlayerGames) PlayerGames->ButtonSearchPlayer->setEnabled(enabled);
+  if (PlayerGames) PlayerGames->EnableSearch(enabled);
   if (Tournaments) Tournaments->setEnabled(enabled);
 }
 

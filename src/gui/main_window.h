@@ -13,6 +13,7 @@
 #include "gui/alert_window.h"
 #include "gui/announcements.h"
 #include "gui/current_games_page.h"
+#include "gui/interface_colors.h"
 #include "gui/maps_page.h"
 #include "gui/player_games_page.h"
 #include "gui/tournaments_page.h"
@@ -38,9 +39,6 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   Q_OBJECT
 
  public:
-  // The designed look, until the stored properties say otherwise.
-  static constexpr QRgb kDesignedBackground = 0xFF000000;  // black
-  static constexpr QRgb kDesignedFont = 0xFFFFFF00;        // yellow
   static constexpr const char* kFormName = "Form1";
 
   // Nothing here touches a table: the store holder is loaded after the windows are made. The data
@@ -152,8 +150,7 @@ class TForm1 : public QMainWindow, private Ui::TForm1, private MonitorView {
   std::unique_ptr<Announcements> notices_;  // made after, and gone before, the monitor and tray
   QWidget* player_ = nullptr;
   QWidget* settings_ = nullptr;
-  QColor backgroundColor_;
-  QColor fontColor_;
+  WindowColors colors_;
   std::optional<DateTime> nextCheck_;
   ThreadedRequestRunner* runner_;
   const TransferProgress* progress_;

@@ -3,7 +3,9 @@
 #include <QGridLayout>
 
 #include "base/numbers.h"
+#include "gui/desktop.h"
 #include "gui/pictures.h"
+#include "gui/table_model.h"
 #include "platform/clock.h"
 #include "store/db_monitor.h"
 
@@ -71,12 +73,12 @@ void MapsPage::Button6Click() {
 
 void MapsPage::DataSource1DataChange() {
   const Table& maps = s_.db.Maps;
-  if (!maps.Active() || !s_.mapPicture) return;
+  if (!maps.Active()) return;
   const std::string imgNo = maps.Field("img_no").AsText();
   if (imgNo.empty()) return;
   const auto number = ParseWholeNumberIn<int>(imgNo);
-  ImageSelectMap->setPixmap(number ? s_.mapPicture(*number, ImageSelectMap->devicePixelRatioF())
-                                   : QPixmap());
+  ImageSelectMap->setPixmap(
+      number ? s_.desktop.MapPicture(*number, ImageSelectMap->devicePixelRatioF()) : QPixmap());
 }
 
 }  // namespace tarn

@@ -7,42 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/action_guard.h"
+#include "gui/date_formats.h"
+#include "gui/grid_column.h"
 #include "store/table.h"
 
 namespace tarn {
 
 class Dialogs;
-
-// Runs one user action; an error it raises is shown through `dialogs` and answered with false,
-// so nothing escapes into the event loop.
-bool ReportErrors(Dialogs& dialogs, const std::function<void()>& action);
-
-// Runs one user action the way a window runs its commands; answers whether it ran through.
-using ActionGuard = std::function<bool(const std::function<void()>&)>;
-
-// How the windows write dates and times.
-struct DateFormats {
-  QString date;  // Qt pattern of a date in a grid
-  QString time;  // Qt pattern of the time of day in a grid; left out at midnight
-  // The time of day of a remaining time, in the core's pattern tokens (HH, mm, ss).
-  std::string clockTime = "HH:mm:ss";
-
-  // From a date and a long time pattern. The time zone is left out, since stored times carry
-  // none; the clocks take the long time only when it is a 24-hour HH, mm, ss pattern, as a
-  // remaining time is no time of day a 12-hour clock could tell.
-  static DateFormats FromPatterns(QString date, const QString& longTime);
-  // The system's short date and long time.
-  static DateFormats System();
-};
-
-// A stored date and time in the formats; the time is left out at midnight.
-QString DateTimeText(DateTime value, const DateFormats& formats);
-
-// How a grid shows one table column.
-struct GridColumn {
-  QString caption;  // empty: the column's name
-  bool shown = true;
-};
 
 // The visible rows of one table cursor as a Qt model, following the cursor's change notifications
 // row by row (a reset only when the order, the filter or the whole content changed). Columns are

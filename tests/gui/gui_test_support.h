@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -15,4 +18,12 @@ inline void PrintTo(const QStringList& texts, std::ostream* os) {
     PrintTo(texts[i], os);
   }
   *os << '}';
+}
+
+// A widget of a window by its object name; the test fails when there is none.
+template <class T>
+T* Child(QObject& parent, const char* name) {
+  T* child = parent.findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(child, nullptr) << name;
+  return child;
 }
