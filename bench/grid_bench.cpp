@@ -60,8 +60,8 @@ struct GridBench {
     }
     monitor = std::make_unique<Monitor>(
         MonitorServices{db, loader, dialogs, clock, env, registry, bias, "127.0.0.1:1"});
-    page = std::make_unique<PlayerGamesPage>(
-        PlayerGamesPage::Services{*monitor, db, dialogs, clock, desktop});
+    page =
+        std::make_unique<PlayerGamesPage>(PlayerGamesPage::Services{*monitor, db, clock, desktop});
     page->resize(1005, 480);
     page->show();
     QApplication::processEvents();

@@ -162,8 +162,7 @@ CurrentGamesPage::CurrentGamesPage(CurrentGamesServices services, QWidget* paren
   ui_->Label6->setSizePolicy(tournamentPolicy);
 
   Table& games = s_.db.CurrentGames;
-  model_ = new TableModel(games, s_.dialogs, s_.formats, this);
-  model_->SetActionGuard(s_.guard);
+  model_ = new TableModel(games, s_.guard, s_.formats, this);
   model_->SetGridColumns(CurrentGamesColumns());
   TableGrid* grid = ui_->DBGridCurrGames;
   grid->setItemDelegate(new CurrentGamesCells(*model_, games, s_.desktop, grid));

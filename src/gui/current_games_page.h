@@ -20,16 +20,13 @@ namespace tarn {
 
 class Clock;
 class Desktop;
-class Dialogs;
 class TableModel;
 class TFormDBMonitor;
 
-// What the page works with. The store holder, the clock, the dialogs and the desktop must outlive
-// the page.
+// What the page works with. The store holder, the clock and the desktop must outlive the page.
 struct CurrentGamesServices {
   TFormDBMonitor& db;
   const Clock& clock;
-  Dialogs& dialogs;
   // Runs each step of the page and each edit of its grid (the monitor's guard).
   ActionGuard guard;
   std::filesystem::path dataDir;  // competitor pictures are pics/Avatars/<alias>.bmp in it

@@ -28,9 +28,8 @@ int RunTableBrowser(MonitorSession& session, MessageBoxDialogs& dialogs) {
     return 1;
   }
   Monitor monitor(session.Services(DateFormats::System().clockTime));
-  TableBrowserWindow browser(session.Db(), dialogs, [&monitor](const std::function<void()>& op) {
-    return monitor.Guarded(op);
-  });
+  TableBrowserWindow browser(
+      session.Db(), [&monitor](const std::function<void()>& op) { return monitor.Guarded(op); });
   dialogs.SetParent(&browser);
   QObject::connect(&browser, &TableBrowserWindow::Closed, qApp, &QCoreApplication::quit);
   // Asked to end by the system, it ends as its close box ends it.
@@ -84,7 +83,7 @@ int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool table
                                   executablePath);
     ConnectLook(settings, form);
     form.SetDialogWindows(&player, &settings);
-    TableBrowserWindow browser(session.Db(), dialogs, [&form](const std::function<void()>& op) {
+    TableBrowserWindow browser(session.Db(), [&form](const std::function<void()>& op) {
       return form.RunState().Guarded(op);
     });
     player.SetTableBrowser(&browser);

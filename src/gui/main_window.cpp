@@ -187,13 +187,13 @@ void TForm1::CreatePages() {
   const auto guard = [this](const std::function<void()>& command) {
     return monitor_.Guarded(command);
   };
-  General = new CurrentGamesPage({db_, clock_, dialogs_, guard, dataDir_, desktop_}, TabGeneral);
+  General = new CurrentGamesPage({db_, clock_, guard, dataDir_, desktop_}, TabGeneral);
   TabGeneral->layout()->addWidget(General);
   AddTablePopup(General->Grid());
-  PlayerGames = new PlayerGamesPage({monitor_, db_, dialogs_, clock_, desktop_}, TabPlayerGames);
+  PlayerGames = new PlayerGamesPage({monitor_, db_, clock_, desktop_}, TabPlayerGames);
   TabPlayerGames->layout()->addWidget(PlayerGames);
   AddTablePopup(PlayerGames->Grid());
-  Maps = new MapsPage({db_, clock_, dialogs_, guard, desktop_}, TabMap);
+  Maps = new MapsPage({db_, clock_, guard, desktop_}, TabMap);
   TabMap->layout()->addWidget(Maps);
   Tournaments = new TournamentsPage(monitor_, TabTournaments);
   TabTournaments->layout()->addWidget(Tournaments);

@@ -36,9 +36,8 @@ MapsPage::MapsPage(Services services, QWidget* parent)
   layout->setRowStretch(2, 1);
   layout->setColumnStretch(0, 1);
 
-  model_ = new TableModel(s_.db.Maps, s_.dialogs, s_.formats, this);
+  model_ = new TableModel(s_.db.Maps, s_.guard, s_.formats, this);
   model_->SetEditing(TableModel::Editing::NewRowOnly);
-  model_->SetActionGuard(s_.guard);
   DBGridMaps->setEditTriggers(QAbstractItemView::AllEditTriggers);
   DBGridMaps->setModel(model_);
   connect(model_, &TableModel::CurrentRowMoved, this, &MapsPage::DataSource1DataChange);

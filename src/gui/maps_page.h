@@ -13,7 +13,6 @@ namespace tarn {
 
 class Clock;
 class Desktop;
-class Dialogs;
 class TableModel;
 class TFormDBMonitor;
 
@@ -27,7 +26,6 @@ class MapsPage : public QWidget {
   struct Services {
     TFormDBMonitor& db;
     const Clock& clock;
-    Dialogs& dialogs;
     // Runs one command and each edit in the grid: its error reported, the changed tables saved.
     ActionGuard guard;
     // The map pictures, by `img_no`.

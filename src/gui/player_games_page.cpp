@@ -77,7 +77,11 @@ PlayerGamesPage::PlayerGamesPage(Services services, QWidget* parent)
   ui_->ImagePl->setPixmap(s_.desktop.SmallImage(SideEmblem("pl"), ratio));
   ui_->ImageFnu->setPixmap(s_.desktop.SmallImage(SideEmblem("fnu"), ratio));
   Table& games = s_.db.PlayerGames;
-  model_ = new TableModel(games, s_.dialogs, s_.formats, this);
+  // Moves and orders in the grid run in the guard, as every other step does.
+  model_ = new TableModel(
+      games,
+      [&monitor = s_.monitor](const std::function<void()>& step) { return monitor.Guarded(step); },
+      s_.formats, this);
   model_->SetGridColumns(GridColumns());
   const int ownSide = games.FieldIndex("own_side");
   const int status = games.FieldIndex("game_status");

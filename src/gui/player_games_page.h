@@ -18,7 +18,6 @@ namespace tarn {
 
 class Clock;
 class Desktop;
-class Dialogs;
 class Monitor;
 class TableModel;
 class TFormDBMonitor;
@@ -34,7 +33,6 @@ class PlayerGamesPage : public QWidget {
   struct Services {
     Monitor& monitor;  // the guard every step runs in, and the server it reaches
     TFormDBMonitor& db;
-    Dialogs& dialogs;
     const Clock& clock;
     // The 16 x 16 image list: the side emblems and the game results.
     const Desktop& desktop;

@@ -26,9 +26,8 @@ class TableBrowserWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // Nothing here touches a table until "Load". The store holder and the dialogs must outlive the
-  // window.
-  TableBrowserWindow(TFormDBMonitor& db, Dialogs& dialogs, ActionGuard guard,
+  // Nothing here touches a table until "Load". The store holder must outlive the window.
+  TableBrowserWindow(TFormDBMonitor& db, ActionGuard guard,
                      DateFormats formats = DateFormats::System(), QWidget* parent = nullptr);
   ~TableBrowserWindow() override;
 
@@ -51,7 +50,6 @@ class TableBrowserWindow : public QWidget {
   QRadioButton* RadioOf(TableBrowser::Choice choice) const;
 
   TableBrowser browser_;
-  Dialogs& dialogs_;
   ActionGuard guard_;
   DateFormats formats_;
   std::unique_ptr<Ui::FormDBMonitor> ui_;

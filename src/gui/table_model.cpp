@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "gui/report_errors.h"
-
 namespace tarn {
 namespace {
 
@@ -19,10 +17,10 @@ bool IsNumber(ColumnType type) {
 
 }  // namespace
 
-TableModel::TableModel(Cursor& cursor, Dialogs& dialogs, DateFormats formats, QObject* parent)
+TableModel::TableModel(Cursor& cursor, ActionGuard guard, DateFormats formats, QObject* parent)
     : QAbstractTableModel(parent),
       cursor_(cursor),
-      dialogs_(dialogs),
+      guard_(std::move(guard)),
       formats_(std::move(formats)) {
   cursor_.AddObserver(this);
   rows_ = CursorRows();
@@ -75,13 +73,13 @@ int TableModel::CurrentRow() const {
 void TableModel::MoveCurrent(int row) {
   // Leaving the row being inserted posts it, as a move of the cursor does.
   if (change_ != Change::None || row < 0 || row >= rows_ || row == CurrentRow()) return;
-  RunAction([&] { cursor_.SetRecNo(row + 1); });
+  guard_([&] { cursor_.SetRecNo(row + 1); });
 }
 
 void TableModel::SortByColumn(int column) {
   if (column < 0 || column >= columnCount() || column == sortedBy_) return;
   sorting_ = true;
-  const bool sorted = RunAction([&] { cursor_.SetSortColumns({Column(column).name}); });
+  const bool sorted = guard_([&] { cursor_.SetSortColumns({Column(column).name}); });
   sorting_ = false;
   if (sorted) sortedBy_ = column;
 }
@@ -150,16 +148,12 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (role != (check ? Qt::CheckStateRole : Qt::EditRole)) return false;
   if (IsNewRow(index.row())) {
     // The new row is no row of the cursor yet, so nothing tells its change but this.
-    if (!RunAction([&] { SetCell(index.column(), value); })) return false;
+    if (!guard_([&] { SetCell(index.column(), value); })) return false;
     emit dataChanged(index, index);
     return true;
   }
   // The cursor tells the change itself (RowChanged), as it tells every other one.
-  return RunAction([&] { WriteCell(index.row(), index.column(), value); });
-}
-
-bool TableModel::RunAction(const std::function<void()>& action) {
-  return guard_ ? guard_(action) : ReportErrors(dialogs_, action);
+  return guard_([&] { WriteCell(index.row(), index.column(), value); });
 }
 
 bool TableModel::CellEditable(int row) const {

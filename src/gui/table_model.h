@@ -14,8 +14,6 @@
 
 namespace tarn {
 
-class Dialogs;
-
 // The visible rows of one table cursor as a Qt model, following the cursor's change notifications
 // row by row (a reset only when the order, the filter or the whole content changed). Columns are
 // the table's, in table order. Read-only unless made editable.
@@ -23,8 +21,9 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   Q_OBJECT
 
  public:
-  // Errors of edits and moves are shown through `dialogs`. The cursor must outlive the model.
-  TableModel(Cursor& cursor, Dialogs& dialogs, DateFormats formats = DateFormats::System(),
+  // The user's edits, moves and orders run inside `guard` (the monitor's, which reports their
+  // errors and saves the changed tables). The cursor must outlive the model.
+  TableModel(Cursor& cursor, ActionGuard guard, DateFormats formats = DateFormats::System(),
              QObject* parent = nullptr);
   ~TableModel() override;
 
@@ -55,9 +54,6 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   };
   // Chosen before the cursor begins a new row: a grid that edits shows the row being inserted.
   void SetEditing(Editing editing) { editing_ = editing; }
-  // The user's edits, moves and orders run inside `guard` (for example one that also saves the
-  // changed tables) instead of only having their errors shown.
-  void SetActionGuard(ActionGuard guard) { guard_ = std::move(guard); }
 
   // The cell at a row of this model; null outside the rows.
   Value CellValue(int row, int column) const;
@@ -105,10 +101,7 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   void WriteCell(int row, int column, const QVariant& value);
   // Stores the row being edited or inserted and answers where `row` stands afterwards.
   int PostPendingFollowing(int row);
-  bool RunAction(const std::function<void()>& action);
-
   Cursor& cursor_;
-  Dialogs& dialogs_;
   ActionGuard guard_;
   DateFormats formats_;
   std::vector<GridColumn> gridColumns_;

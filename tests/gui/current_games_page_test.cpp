@@ -12,7 +12,7 @@
 #include "base/records.h"
 #include "fake_desktop.h"
 #include "gui/gui_test_support.h"
-#include "gui/report_errors.h"
+#include "gui/reporting_guard.h"
 #include "store/db_monitor.h"
 #include "store/table_test_support.h"
 #include "support/fakes.h"
@@ -76,9 +76,7 @@ class CurrentGamesPageTest : public ::testing::Test {
   CurrentGamesPage& Page() {
     if (!page_) {
       page_ = std::make_unique<CurrentGamesPage>(CurrentGamesServices{
-          db_, clock_, dialogs_,
-          [this](const std::function<void()>& step) { return ReportErrors(dialogs_, step); },
-          data_.Path(), pictures_,
+          db_, clock_, testing::ReportingGuard(dialogs_), data_.Path(), pictures_,
           DateFormats::FromPatterns(QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"))});
       page_->resize(1000, 500);
     }
