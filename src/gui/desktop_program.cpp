@@ -5,13 +5,13 @@
 #include <functional>
 #include <memory>
 
+#include "gui/date_formats.h"
 #include "gui/desktop.h"
 #include "gui/main_window.h"
 #include "gui/message_box_dialogs.h"
 #include "gui/monitor_settings_window.h"
 #include "gui/player_window.h"
 #include "gui/table_browser_window.h"
-#include "gui/table_model.h"
 #include "gui/termination_signal.h"
 #include "gui/threaded_request_runner.h"
 #include "platform/shell.h"

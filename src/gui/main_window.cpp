@@ -14,7 +14,6 @@
 #include "app/waiting_moves.h"
 #include "gui/desktop.h"
 #include "gui/interface_colors.h"
-#include "gui/pictures.h"
 #include "gui/status_line.h"
 #include "gui/threaded_request_runner.h"
 #include "gui/window_place.h"

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 
 #include "gui/table_grid.h"
+#include "gui/table_model.h"
 #include "ui_table_browser_window.h"
 
 namespace tarn {

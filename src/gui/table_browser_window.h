@@ -3,7 +3,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "gui/table_model.h"
+#include "app/action_guard.h"
+#include "gui/date_formats.h"
 #include "store/table_browser.h"
 
 class QRadioButton;
@@ -14,8 +15,8 @@ class FormDBMonitor;
 
 namespace tarn {
 
-class Dialogs;
 class TableGrid;
+class TableModel;
 class TFormDBMonitor;
 
 // The store holder's window, a maintenance browser: the table chosen in `GroupBox1` is shown in
