@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QShowEvent>
 
+#include "app/monitor.h"
 #include "gui/interface_colors.h"
 #include "gui/window_place.h"
 #include "server/time_zone.h"
@@ -14,6 +15,7 @@ namespace tarn {
 TFormPlayer::TFormPlayer(Monitor& monitor, TFormDBMonitor& db, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      monitor_(monitor),
       ui_(std::make_unique<Ui::FormPlayer>()),
       // The alias box and the zone list take the window's colours too.
       colors_(*this,
@@ -54,14 +56,18 @@ void TFormPlayer::showEvent(QShowEvent* event) {
 }
 
 void TFormPlayer::closeEvent(QCloseEvent* event) {
-  form_.FormClose(FormPosition(*this));
+  form_.FormClose();
+  Guarded([this] { form_.StorePlace(FormPosition(*this)); });
   event->accept();
 }
 
 void TFormPlayer::FormShow() {
-  form_.FormShow();
+  Guarded([this] { form_.FormShow(); });
   ShowFormState();
-  form_.ShowStoredLook([this](const FormProperties& stored) { ApplyInterfaceProperties(stored); });
+  Guarded([this] {
+    form_.ShowStoredLook(
+        [this](const FormProperties& stored) { ApplyInterfaceProperties(stored); });
+  });
 }
 
 void TFormPlayer::ApplyInterfaceProperties(const FormProperties& stored) {
@@ -80,7 +86,9 @@ void TFormPlayer::ComboBoxTimeZoneChange(int index) {
 }
 
 void TFormPlayer::ButtonSaveClick() {
-  form_.ButtonSaveClick([this](bool changed) {
+  Guarded([this] { form_.ButtonSaveClick(); });
+  form_.SaveAlias([this](bool changed) {
+    if (changed) Guarded([this] { form_.ShowSavedPlayer(); });
     ShowFormState();
     if (changed) emit MonitoredPlayerChanged();
   });
@@ -92,6 +100,8 @@ void TFormPlayer::ButtonDeleteClick() {
   ShowFormState();
   if (changed) emit MonitoredPlayerChanged();
 }
+
+bool TFormPlayer::Guarded(const std::function<void()>& step) { return monitor_.Guarded(step); }
 
 void TFormPlayer::BitBtnCloseClick() { close(); }
 

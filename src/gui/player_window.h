@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "gui/interface_colors.h"
@@ -53,7 +54,9 @@ class TFormPlayer : public QWidget {
   void ShowFormState();
   // Numbers 12 to 17: the place, the background and the font colour.
   void ApplyInterfaceProperties(const FormProperties& stored);
+  bool Guarded(const std::function<void()>& step);
 
+  Monitor& monitor_;
   std::unique_ptr<Ui::FormPlayer> ui_;
   WindowColors colors_;
   PlayerForm form_;
