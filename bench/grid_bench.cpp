@@ -5,9 +5,10 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTableView>
 
 #include "app/monitor.h"
-#include "gui/pictures.h"
+#include "gui/desktop.h"
 #include "gui/player_games_page.h"
 #include "platform/registry.h"
 #include "sim/generator.h"
@@ -34,6 +35,7 @@ struct GridBench {
   testing::FixedTimeZone bias;
   TFormDBMonitor db{dialogs, clock};
   std::unique_ptr<Monitor> monitor;
+  SystemDesktop desktop{{}};
   std::unique_ptr<PlayerGamesPage> page;
 
   GridBench() {
@@ -58,14 +60,14 @@ struct GridBench {
     }
     monitor = std::make_unique<Monitor>(
         MonitorServices{db, loader, dialogs, clock, env, registry, bias, "127.0.0.1:1"});
-    page = std::make_unique<PlayerGamesPage>(
-        PlayerGamesPage::Services{*monitor, db, dialogs, clock, &SmallImage});
+    page =
+        std::make_unique<PlayerGamesPage>(PlayerGamesPage::Services{*monitor, db, clock, desktop});
     page->resize(1005, 480);
     page->show();
     QApplication::processEvents();
   }
 
-  QAbstractScrollArea* Grid() const { return page->DBGridPlayerGames; }
+  QAbstractScrollArea* Grid() const { return page->Grid(); }
   // Moves the grid's scroll bar and paints the rows it then shows, as the screen would.
   void ScrollTo(int value) {
     QScrollBar* bar = Grid()->verticalScrollBar();

@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -194,10 +196,11 @@ double SearchRun(const sim::SimServer& server, const std::filesystem::path& exeD
   PlayerGamesPage& page = *program.Form().PlayerGames;
   auto* pages = program.Form().findChild<QTabWidget*>(QStringLiteral("PageControl1"));
   pages->setCurrentWidget(page.parentWidget());
-  page.EditAliesFilter->setText(QString::fromUtf8(kAlias));
-  page.RBModeAll->setChecked(true);
-  const double busy = program.LongestBusy([&page] { page.ButtonSearchPlayer->click(); });
-  const int rows = page.DBGridPlayerGames->model()->rowCount();
+  page.findChild<QLineEdit*>(QStringLiteral("EditAliesFilter"))->setText(QString::fromUtf8(kAlias));
+  page.findChild<QRadioButton*>(QStringLiteral("RBModeAll"))->setChecked(true);
+  auto* search = page.findChild<QPushButton*>(QStringLiteral("ButtonSearchPlayer"));
+  const double busy = program.LongestBusy([search] { search->click(); });
+  const int rows = page.Grid()->model()->rowCount();
   if (rows < kHistoryGames) {
     throw std::runtime_error("the search showed " + std::to_string(rows) + " games");
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -117,9 +118,10 @@ class Observer : public QObject {
       QApplication::exit(1);
       return;
     }
-    page->EditAliesFilter->setText(QStringLiteral("Vesper"));
-    page->RBModeAll->setChecked(true);
-    page->ButtonSearchPlayer->click();
+    page->findChild<QLineEdit*>(QStringLiteral("EditAliesFilter"))
+        ->setText(QStringLiteral("Vesper"));
+    page->findChild<QRadioButton*>(QStringLiteral("RBModeAll"))->setChecked(true);
+    page->findChild<QPushButton*>(QStringLiteral("ButtonSearchPlayer"))->click();
     QTimer::singleShot(1000, this, [] {
       Figure("window: resident memory idle after a 20,000-game search", ResidentMb(), "MB");
       for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "app/remaining_time.h"
+#include "gui/desktop.h"
+#include "gui/grid_column.h"
+#include "gui/pictures.h"
 #include "gui/table_grid.h"
+#include "gui/table_model.h"
 #include "platform/clock.h"
 #include "store/db_monitor.h"
 #include "ui_current_games_page.h"
@@ -59,11 +63,11 @@ std::vector<GridColumn> CurrentGamesColumns() {
 // of the side's text.
 class CurrentGamesCells : public GridCellDelegate {
  public:
-  CurrentGamesCells(const TableModel& model, const Cursor& games,
-                    std::function<QPixmap(int, qreal)> smallImage, QObject* parent)
+  CurrentGamesCells(const TableModel& model, const Cursor& games, const Desktop& desktop,
+                    QObject* parent)
       : GridCellDelegate(parent),
         model_(model),
-        smallImage_(std::move(smallImage)),
+        desktop_(desktop),
         newTurn_(games.FieldIndex("new_turn")),
         ownSide_(games.FieldIndex("own_side")) {}
 
@@ -73,7 +77,7 @@ class CurrentGamesCells : public GridCellDelegate {
     if (index.column() != ownSide_) return;
     const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
     const int emblem = SideEmblem(model_.CellValue(index.row(), ownSide_).AsText());
-    if (emblem >= 0 && smallImage_) DrawPicture(painter, option, smallImage_(emblem, ratio));
+    if (emblem >= 0) DrawPicture(painter, option, desktop_.SmallImage(emblem, ratio));
   }
 
  protected:
@@ -87,7 +91,7 @@ class CurrentGamesCells : public GridCellDelegate {
 
  private:
   const TableModel& model_;
-  std::function<QPixmap(int, qreal)> smallImage_;
+  const Desktop& desktop_;
   int newTurn_;
   int ownSide_;
 };
@@ -97,12 +101,11 @@ class CurrentGamesCells : public GridCellDelegate {
 class TimeLeftCells {
  public:
   TimeLeftCells(const TableModel& model, const Cursor& games, const Clock& clock,
-                DateFormats formats, std::function<QPixmap(int, qreal)> smallImage,
-                const QWidget& grid)
+                DateFormats formats, const Desktop& desktop, const QWidget& grid)
       : model_(model),
         clock_(clock),
         formats_(std::move(formats)),
-        smallImage_(std::move(smallImage)),
+        desktop_(desktop),
         grid_(grid),
         newTurn_(games.FieldIndex("new_turn")),
         deadline_(games.FieldIndex("own_deadline")) {}
@@ -125,8 +128,8 @@ class TimeLeftCells {
       return CurrentGamesPage::tr("Your move: your time runs out at %1")
           .arg(DateTimeText(deadline.AsDateTime(), formats_));
     }
-    if (role == Qt::DecorationRole && column == deadline_ && smallImage_) {
-      return smallImage_(kYourMoveImage, grid_.devicePixelRatioF());
+    if (role == Qt::DecorationRole && column == deadline_) {
+      return desktop_.SmallImage(kYourMoveImage, grid_.devicePixelRatioF());
     }
     return {};
   }
@@ -135,7 +138,7 @@ class TimeLeftCells {
   const TableModel& model_;
   const Clock& clock_;
   DateFormats formats_;
-  std::function<QPixmap(int, qreal)> smallImage_;
+  const Desktop& desktop_;
   const QWidget& grid_;
   int newTurn_;
   int deadline_;
@@ -159,13 +162,13 @@ CurrentGamesPage::CurrentGamesPage(CurrentGamesServices services, QWidget* paren
   ui_->Label6->setSizePolicy(tournamentPolicy);
 
   Table& games = s_.db.CurrentGames;
-  model_ = new TableModel(games, s_.dialogs, s_.formats, this);
+  model_ = new TableModel(games, s_.guard, s_.formats, this);
   model_->SetGridColumns(CurrentGamesColumns());
   TableGrid* grid = ui_->DBGridCurrGames;
-  grid->setItemDelegate(new CurrentGamesCells(*model_, games, s_.pictures.smallImage, grid));
+  grid->setItemDelegate(new CurrentGamesCells(*model_, games, s_.desktop, grid));
   // Held by the model's functions, so that it lives as long as the model may ask.
   const auto timeLeft = std::make_shared<const TimeLeftCells>(*model_, games, s_.clock, s_.formats,
-                                                              s_.pictures.smallImage, *grid);
+                                                              s_.desktop, *grid);
   timeLeftColumn_ = timeLeft->Column();
   model_->SetCellTexts(
       [timeLeft](int column, const Value& value) { return timeLeft->Text(column, value); });
@@ -195,7 +198,7 @@ CurrentGamesPage::~CurrentGamesPage() = default;
 QTableView* CurrentGamesPage::Grid() const { return ui_->DBGridCurrGames; }
 
 void CurrentGamesPage::TabGeneralShow() {
-  ReportErrors(s_.dialogs, [this] {
+  s_.guard([this] {
     Table& games = s_.db.CurrentGames;
     if (!games.Active()) return;
     games.SetSortColumns({"game_id"});
@@ -206,7 +209,7 @@ void CurrentGamesPage::TabGeneralShow() {
 void CurrentGamesPage::DataSource1DataChange() {
   detailsTimer_.stop();
   CurrentGameDetails details;
-  if (!ReportErrors(s_.dialogs, [&] { details = reader_.Read(); })) details = {};
+  if (!s_.guard([&] { details = reader_.Read(); })) details = {};
   details_ = std::move(details);
   ShowDetails();
 }
@@ -236,10 +239,9 @@ void CurrentGamesPage::hideEvent(QHideEvent* event) {
 void CurrentGamesPage::ShowDetails() {
   ui_->LabelTournament->setText(QString::fromStdString(details_.tournament));
   ui_->Label6->setVisible(!details_.tournament.empty());
-  const bool map = details_.mapImage && s_.pictures.mapPicture;
   const qreal ratio = ui_->ImagePlayerMap->devicePixelRatioF();
-  ui_->ImagePlayerMap->setPixmap(map ? s_.pictures.mapPicture(*details_.mapImage, ratio)
-                                     : QPixmap());
+  ui_->ImagePlayerMap->setPixmap(
+      details_.mapImage ? s_.desktop.MapPicture(*details_.mapImage, ratio) : QPixmap());
   ui_->LabelCompName->setText(QString::fromStdString(details_.competitorName));
   ui_->LabelCompGlicko->setText(QString::fromStdString(details_.competitorGlicko));
   ui_->LabelCompCountry->setText(QString::fromStdString(details_.competitorCountry));

@@ -4,12 +4,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
+#include "app/action_guard.h"
 #include "app/current_game_details.h"
-#include "gui/pictures.h"
-#include "gui/table_model.h"
+#include "gui/date_formats.h"
 
 class QTableView;
 
@@ -20,26 +19,19 @@ class CurrentGamesPage;
 namespace tarn {
 
 class Clock;
-class Dialogs;
+class Desktop;
+class TableModel;
 class TFormDBMonitor;
 
-// Where the page's pictures come from, each asked for at the device pixel ratio of the widget
-// that shows it: the program's own unless a test gives others. An empty function or a null
-// pixmap draws nothing.
-struct CurrentGamesPictures {
-  // The 16 x 16 image list: 0 the "pl" side emblem, 1 the "fnu" one.
-  std::function<QPixmap(int index, qreal devicePixelRatio)> smallImage = &SmallImage;
-  // The 128 x 128 map pictures, by `img_no`.
-  std::function<QPixmap(int imgNo, qreal devicePixelRatio)> mapPicture = &MapPicture;
-};
-
-// What the page works with. The store holder, the clock and the dialogs must outlive the page.
+// What the page works with. The store holder, the clock and the desktop must outlive the page.
 struct CurrentGamesServices {
   TFormDBMonitor& db;
   const Clock& clock;
-  Dialogs& dialogs;
+  // Runs each step of the page and each edit of its grid (the monitor's guard).
+  ActionGuard guard;
   std::filesystem::path dataDir;  // competitor pictures are pics/Avatars/<alias>.bmp in it
-  CurrentGamesPictures pictures;
+  // The side emblems, the "your move" picture and the map pictures.
+  const Desktop& desktop;
   DateFormats formats = DateFormats::System();
 };
 

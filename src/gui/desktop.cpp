@@ -19,6 +19,14 @@ QPixmap SystemDesktop::MessageImage(int index, qreal devicePixelRatio) const {
   return tarn::MessageImage(index, devicePixelRatio);
 }
 
+QPixmap SystemDesktop::SmallImage(int index, qreal devicePixelRatio) const {
+  return tarn::SmallImage(index, devicePixelRatio);
+}
+
+QPixmap SystemDesktop::MapPicture(int imgNo, qreal devicePixelRatio) const {
+  return tarn::MapPicture(imgNo, devicePixelRatio);
+}
+
 bool SystemDesktop::TrayAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 std::unique_ptr<DesktopNotifier> SystemDesktop::MakeNotifier(Tray& tray) const {

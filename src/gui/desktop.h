@@ -24,6 +24,10 @@ class Desktop {
   virtual QIcon SmallIcon(int index) const = 0;
   // A 32 x 32 picture of the notifications, sharp at the given device pixel ratio.
   virtual QPixmap MessageImage(int index, qreal devicePixelRatio) const = 0;
+  // A 16 x 16 picture of the pages' grids and boxes (side emblems, game results, "your move").
+  virtual QPixmap SmallImage(int index, qreal devicePixelRatio) const = 0;
+  // The 128 x 128 picture of the map whose `img_no` is given.
+  virtual QPixmap MapPicture(int imgNo, qreal devicePixelRatio) const = 0;
   // Whether the desktop has a system tray now; without one a hidden window could not come back.
   virtual bool TrayAvailable() const = 0;
   // The desktop's own notifications, or the tray's messages where it has none; nothing when
@@ -40,6 +44,8 @@ class SystemDesktop : public Desktop {
   QIcon TrayIcon(const std::string& fileName) const override;
   QIcon SmallIcon(int index) const override;
   QPixmap MessageImage(int index, qreal devicePixelRatio) const override;
+  QPixmap SmallImage(int index, qreal devicePixelRatio) const override;
+  QPixmap MapPicture(int imgNo, qreal devicePixelRatio) const override;
   bool TrayAvailable() const override;
   std::unique_ptr<DesktopNotifier> MakeNotifier(Tray& tray) const override;
 

@@ -5,13 +5,13 @@
 #include <functional>
 #include <memory>
 
+#include "gui/date_formats.h"
 #include "gui/desktop.h"
 #include "gui/main_window.h"
 #include "gui/message_box_dialogs.h"
 #include "gui/monitor_settings_window.h"
 #include "gui/player_window.h"
 #include "gui/table_browser_window.h"
-#include "gui/table_model.h"
 #include "gui/termination_signal.h"
 #include "gui/threaded_request_runner.h"
 #include "platform/shell.h"
@@ -28,9 +28,8 @@ int RunTableBrowser(MonitorSession& session, MessageBoxDialogs& dialogs) {
     return 1;
   }
   Monitor monitor(session.Services(DateFormats::System().clockTime));
-  TableBrowserWindow browser(session.Db(), dialogs, [&monitor](const std::function<void()>& op) {
-    return monitor.Guarded(op);
-  });
+  TableBrowserWindow browser(
+      session.Db(), [&monitor](const std::function<void()>& op) { return monitor.Guarded(op); });
   dialogs.SetParent(&browser);
   QObject::connect(&browser, &TableBrowserWindow::Closed, qApp, &QCoreApplication::quit);
   // Asked to end by the system, it ends as its close box ends it.
@@ -43,6 +42,15 @@ int RunTableBrowser(MonitorSession& session, MessageBoxDialogs& dialogs) {
 }
 
 }  // namespace
+
+void ConnectLook(const TFormMonitorSettings& settings, TForm1& form) {
+  QObject::connect(&settings, &TFormMonitorSettings::BackgroundColorChanged, &form,
+                   &TForm1::ApplyBackgroundColor);
+  QObject::connect(&settings, &TFormMonitorSettings::FontColorChanged, &form,
+                   &TForm1::ApplyFontColor);
+  QObject::connect(&settings, &TFormMonitorSettings::MainToolBarChanged, &form,
+                   &TForm1::ShowToolBar);
+}
 
 int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool tableBrowser,
                const Environment& environment, const std::filesystem::path& executablePath) {
@@ -71,9 +79,11 @@ int RunDesktop(int& argc, char** argv, const SessionOptions& options, bool table
     TFormPlayer player(form.RunState(), session.Db());
     QObject::connect(&player, &TFormPlayer::MonitoredPlayerChanged, &form,
                      &TForm1::UpdateStatusLine);
-    TFormMonitorSettings settings(form, session.Db(), dialogs, environment, executablePath);
+    TFormMonitorSettings settings(form.RunState(), session.Db(), dialogs, environment,
+                                  executablePath);
+    ConnectLook(settings, form);
     form.SetDialogWindows(&player, &settings);
-    TableBrowserWindow browser(session.Db(), dialogs, [&form](const std::function<void()>& op) {
+    TableBrowserWindow browser(session.Db(), [&form](const std::function<void()>& op) {
       return form.RunState().Guarded(op);
     });
     player.SetTableBrowser(&browser);

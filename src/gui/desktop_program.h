@@ -7,6 +7,11 @@
 namespace tarn {
 
 class Environment;
+class TForm1;
+class TFormMonitorSettings;
+
+// The look the settings window shows and saves reaches the main window.
+void ConnectLook(const TFormMonitorSettings& settings, TForm1& form);
 
 // The desktop program: the application titled "Tarn Monitor", the main window, the player and
 // settings windows and the table browser, then the store holder loaded last, and the event loop.

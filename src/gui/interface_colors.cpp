@@ -1,6 +1,7 @@
 #include "gui/interface_colors.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 #include <array>
 
 namespace tarn {
@@ -46,6 +47,12 @@ constexpr std::array<PaletteEntry, 31> kSystemColors = {{
     {QPalette::Active, QPalette::Window},             // 30 menu bar
 }};
 
+void SetColor(QWidget& widget, const std::vector<QPalette::ColorRole>& roles, const QColor& color) {
+  QPalette own = widget.palette();
+  for (const QPalette::ColorRole role : roles) own.setColor(role, color);
+  widget.setPalette(own);
+}
+
 }  // namespace
 
 QColor ToQColor(const InterfaceColor& color, const QPalette& palette) {
@@ -65,6 +72,40 @@ QPalette DesktopPalette() {
     }
   }
   return palette;
+}
+
+WindowColors::WindowColors(QWidget& window, Parts parts)
+    : window_(window), parts_(std::move(parts)) {}
+
+void WindowColors::SetDesignedLook() {
+  SetBackground(QColor::fromRgb(kDesignedBackground));
+  SetFont(QColor::fromRgb(kDesignedFont));
+}
+
+void WindowColors::SetBackground(const QColor& color) {
+  background_ = color;
+  SetColor(window_, {QPalette::Window}, color);
+  if (!parts_) return;
+  for (const ColoredPart& part : parts_()) SetColor(*part.widget, part.background, color);
+}
+
+void WindowColors::SetFont(const QColor& color) {
+  font_ = color;
+  SetColor(window_, {QPalette::WindowText}, color);
+  if (!parts_) return;
+  for (const ColoredPart& part : parts_()) SetColor(*part.widget, part.font, color);
+}
+
+void WindowColors::SetStored(const std::optional<InterfaceColor>& background,
+                             const std::optional<InterfaceColor>& font) {
+  const QPalette desktop = QGuiApplication::palette();
+  if (background) SetBackground(ToQColor(*background, desktop));
+  if (font) SetFont(ToQColor(*font, desktop));
+}
+
+void WindowColors::Reapply() {
+  SetBackground(background_);
+  SetFont(font_);
 }
 
 }  // namespace tarn

@@ -9,11 +9,8 @@
 #include <QStatusBar>
 #include <QTableView>
 
-#include "app/request_progress.h"
-#include "app/status_line_text.h"
 #include "gui/desktop.h"
 #include "gui/interface_colors.h"
-#include "gui/pictures.h"
 #include "gui/threaded_request_runner.h"
 #include "gui/window_place.h"
 #include "platform/clock.h"
@@ -47,6 +44,16 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
       form_({db_, monitor_, clock_, http, shell, environment_}, *this),
       ui_(std::make_unique<Ui::TForm1>()),
       tray_(desktop),
+      colors_(*this,
+              [this] {
+                std::vector<ColoredPart> parts;
+                for (QTableView* grid : findChildren<QTableView*>()) {
+                  // The cells take both colours; the titles are written in the background's.
+                  parts.push_back({grid, {QPalette::Base}, {QPalette::Text}});
+                  parts.push_back({grid->horizontalHeader(), {QPalette::ButtonText}, {}});
+                }
+                return parts;
+              }),
       runner_(runner),
       progress_(progress),
       progressTimer_(new QTimer(this)) {
@@ -59,8 +66,7 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
                                                       ui_->PageControl1->tabBar()}) {
     bar->setPalette(DesktopPalette());
   }
-  ApplyBackgroundColor(QColor::fromRgb(kDesignedBackground));
-  ApplyFontColor(QColor::fromRgb(kDesignedFont));
+  colors_.SetDesignedLook();
 
   const std::pair<QAction*, int> toolImages[] = {
       {ui_->Deletecurrentgames1, 2}, {ui_->Loadcurrentgames1, 3},
@@ -154,23 +160,21 @@ void TForm1::FormShow() {
 }
 
 void TForm1::CreatePages() {
-  General = new CurrentGamesPage({db_, clock_, dialogs_, dataDir_, {}}, ui_->TabGeneral);
-  ui_->TabGeneral->layout()->addWidget(General);
-  AddTablePopup(General->Grid());
-  PlayerGames =
-      new PlayerGamesPage({monitor_, db_, dialogs_, clock_, &SmallImage}, ui_->TabPlayerGames);
-  ui_->TabPlayerGames->layout()->addWidget(PlayerGames);
-  AddTablePopup(PlayerGames->DBGridPlayerGames);
   const auto guard = [this](const std::function<void()>& command) {
     return monitor_.Guarded(command);
   };
-  Maps = new MapsPage({db_, clock_, dialogs_, guard, &MapPicture}, ui_->TabMap);
+  General = new CurrentGamesPage({db_, clock_, guard, dataDir_, desktop_}, ui_->TabGeneral);
+  ui_->TabGeneral->layout()->addWidget(General);
+  AddTablePopup(General->Grid());
+  PlayerGames = new PlayerGamesPage({monitor_, db_, clock_, desktop_}, ui_->TabPlayerGames);
+  ui_->TabPlayerGames->layout()->addWidget(PlayerGames);
+  AddTablePopup(PlayerGames->Grid());
+  Maps = new MapsPage({db_, clock_, guard, desktop_}, ui_->TabMap);
   ui_->TabMap->layout()->addWidget(Maps);
   Tournaments = new TournamentsPage(monitor_, ui_->TabTournaments);
   ui_->TabTournaments->layout()->addWidget(Tournaments);
   // The grids take the window's colours like the pages made with the window.
-  ApplyBackgroundColor(backgroundColor_);
-  ApplyFontColor(fontColor_);
+  colors_.Reapply();
 }
 
 void TForm1::AddTablePopup(QTableView* grid) {
@@ -180,51 +184,22 @@ void TForm1::AddTablePopup(QTableView* grid) {
 }
 
 void TForm1::SetBackgroundColor(const InterfaceColor& color) {
-  ApplyBackgroundColor(ToQColor(color, QGuiApplication::palette()));
+  colors_.SetStored(color, std::nullopt);
 }
 
-void TForm1::SetFontColor(const InterfaceColor& color) {
-  ApplyFontColor(ToQColor(color, QGuiApplication::palette()));
-}
+void TForm1::SetFontColor(const InterfaceColor& color) { colors_.SetStored(std::nullopt, color); }
 
 void TForm1::PlaceWindow(const FormProperties& stored) { ApplyStoredPlace(*this, stored); }
 
 void TForm1::ShowToolBar(bool visible) { ui_->ToolBar1->setVisible(visible); }
 
-void TForm1::ApplyBackgroundColor(const QColor& color) {
-  backgroundColor_ = color;
-  QPalette own = palette();
-  own.setColor(QPalette::Window, color);
-  setPalette(own);
-  for (QTableView* grid : findChildren<QTableView*>()) {
-    QPalette cells = grid->palette();
-    cells.setColor(QPalette::Base, color);
-    grid->setPalette(cells);
-    QPalette titles = grid->horizontalHeader()->palette();
-    titles.setColor(QPalette::ButtonText, color);
-    grid->horizontalHeader()->setPalette(titles);
-  }
-}
+void TForm1::ApplyBackgroundColor(const QColor& color) { colors_.SetBackground(color); }
 
-void TForm1::ApplyFontColor(const QColor& color) {
-  fontColor_ = color;
-  QPalette own = palette();
-  own.setColor(QPalette::WindowText, color);
-  setPalette(own);
-  for (QTableView* grid : findChildren<QTableView*>()) {
-    QPalette cells = grid->palette();
-    cells.setColor(QPalette::Text, color);
-    grid->setPalette(cells);
-  }
-}
+void TForm1::ApplyFontColor(const QColor& color) { colors_.SetFont(color); }
 
 void TForm1::ShowMapFilter(const std::vector<std::string>& maps) {
   // The filter holds each map once, also when the window is shown again before the first tick.
-  PlayerGames->CBMapFilter->clear();
-  for (const std::string& map : maps)
-    PlayerGames->CBMapFilter->addItem(QString::fromStdString(map));
-  // Filled, the box would name its first map and narrow the first search to it.
-  PlayerGames->CBMapFilter->setCurrentIndex(-1);
+  PlayerGames->SetMapNames(maps);
 }
 
 void TForm1::Timer1Timer() {
@@ -266,22 +241,20 @@ void TForm1::EnableServerCommands(bool enabled) {
        {ui_->Loadcurrentgames1, ui_->Updateplayers1, ui_->DownloadReplay1, ui_->RunReplay2}) {
     command->setEnabled(enabled);
   }
-  if (PlayerGames) PlayerGames->ButtonSearchPlayer->setEnabled(enabled);
+  if (PlayerGames) PlayerGames->EnableSearch(enabled);
   if (Tournaments) Tournaments->setEnabled(enabled);
 }
 
 void TForm1::UpdateStatusLine() {
-  const CheckOutcome& last = monitor_.LastCheck();
-  // What is being fetched stands first while it lasts; then the last check and the waiting moves.
-  const WaitingMovesText waiting = form_.WaitingMovesNow();
-  tray_.SetWaitingLine(waiting.tray);
-  std::string text = StatusLineText(last, form_.NextCheck(), timeFormat_) + waiting.statusLine;
+  std::optional<RequestInFlight> inFlight;
   if (runner_ && runner_->InFlight()) {
-    text = RequestProgressText(runner_->Description(), progress_ ? progress_->received.load() : 0,
-                               progress_ ? progress_->total.load() : -1);
+    inFlight = {runner_->Description(), progress_ ? progress_->received.load() : 0,
+                progress_ ? progress_->total.load() : -1};
   }
-  StatusText->setText(QString::fromStdString(text));
-  StatusText->setToolTip(QString::fromStdString(last.text));
+  const GlanceTexts glance = form_.GlanceNow(inFlight, timeFormat_);
+  tray_.SetWaitingLine(glance.trayWaiting);
+  StatusText->setText(QString::fromStdString(glance.statusLine));
+  StatusText->setToolTip(QString::fromStdString(glance.statusTip));
 }
 
 void TForm1::Deletecurrentgames1Click() {

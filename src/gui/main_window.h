@@ -10,6 +10,7 @@
 #include "gui/alert_window.h"
 #include "gui/announcements.h"
 #include "gui/current_games_page.h"
+#include "gui/interface_colors.h"
 #include "gui/maps_page.h"
 #include "gui/player_games_page.h"
 #include "gui/tournaments_page.h"
@@ -41,9 +42,6 @@ class TForm1 : public QMainWindow, private MonitorView, private MainFormView {
   Q_OBJECT
 
  public:
-  // The designed look, until the stored properties say otherwise.
-  static constexpr QRgb kDesignedBackground = 0xFF000000;  // black
-  static constexpr QRgb kDesignedFont = 0xFFFFFF00;        // yellow
 
   // Nothing here touches a table: the store holder is loaded after the windows are made. The data
   // folder holds the competitors' pictures; the shell starts the game and opens web links.
@@ -150,8 +148,7 @@ class TForm1 : public QMainWindow, private MonitorView, private MainFormView {
   std::unique_ptr<Announcements> notices_;  // made after, and gone before, the monitor and tray
   QWidget* player_ = nullptr;
   QWidget* settings_ = nullptr;
-  QColor backgroundColor_;
-  QColor fontColor_;
+  WindowColors colors_;
   ThreadedRequestRunner* runner_;
   const TransferProgress* progress_;
   QTimer* progressTimer_;

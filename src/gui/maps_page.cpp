@@ -3,7 +3,9 @@
 #include <QGridLayout>
 
 #include "base/numbers.h"
+#include "gui/desktop.h"
 #include "gui/pictures.h"
+#include "gui/table_model.h"
 #include "platform/clock.h"
 #include "store/db_monitor.h"
 
@@ -34,9 +36,8 @@ MapsPage::MapsPage(Services services, QWidget* parent)
   layout->setRowStretch(2, 1);
   layout->setColumnStretch(0, 1);
 
-  model_ = new TableModel(s_.db.Maps, s_.dialogs, s_.formats, this);
+  model_ = new TableModel(s_.db.Maps, s_.guard, s_.formats, this);
   model_->SetEditing(TableModel::Editing::NewRowOnly);
-  model_->SetActionGuard(s_.guard);
   DBGridMaps->setEditTriggers(QAbstractItemView::AllEditTriggers);
   DBGridMaps->setModel(model_);
   connect(model_, &TableModel::CurrentRowMoved, this, &MapsPage::DataSource1DataChange);
@@ -71,12 +72,12 @@ void MapsPage::Button6Click() {
 
 void MapsPage::DataSource1DataChange() {
   const Table& maps = s_.db.Maps;
-  if (!maps.Active() || !s_.mapPicture) return;
+  if (!maps.Active()) return;
   const std::string imgNo = maps.Field("img_no").AsText();
   if (imgNo.empty()) return;
   const auto number = ParseWholeNumberIn<int>(imgNo);
-  ImageSelectMap->setPixmap(number ? s_.mapPicture(*number, ImageSelectMap->devicePixelRatioF())
-                                   : QPixmap());
+  ImageSelectMap->setPixmap(
+      number ? s_.desktop.MapPicture(*number, ImageSelectMap->devicePixelRatioF()) : QPixmap());
 }
 
 }  // namespace tarn

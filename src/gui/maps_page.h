@@ -4,14 +4,16 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
-#include <functional>
 
+#include "app/action_guard.h"
+#include "gui/date_formats.h"
 #include "gui/table_grid.h"
-#include "gui/table_model.h"
 
 namespace tarn {
 
 class Clock;
+class Desktop;
+class TableModel;
 class TFormDBMonitor;
 
 // The "Maps" page (`TabMap`): the editor of the Maps table that links the server's map ids to
@@ -24,11 +26,10 @@ class MapsPage : public QWidget {
   struct Services {
     TFormDBMonitor& db;
     const Clock& clock;
-    Dialogs& dialogs;
     // Runs one command and each edit in the grid: its error reported, the changed tables saved.
     ActionGuard guard;
-    // The 128 x 128 map pictures, by `img_no`.
-    std::function<QPixmap(int imgNo, qreal devicePixelRatio)> mapPicture;
+    // The map pictures, by `img_no`.
+    const Desktop& desktop;
     DateFormats formats = DateFormats::System();
   };
 

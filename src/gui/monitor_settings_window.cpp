@@ -7,11 +7,11 @@
 #include <QRegularExpressionValidator>
 #include <QTabBar>
 
-#include "gui/interface_colors.h"
-#include "gui/main_window.h"
+#include "app/monitor.h"
 #include "gui/window_place.h"
 #include "platform/autostart.h"
 #include "settings/color_choices.h"
+#include "ui_monitor_settings_window.h"
 
 namespace tarn {
 namespace {
@@ -49,90 +49,87 @@ InterfaceColor ChosenColor(const QComboBox* list, int index) {
 
 }  // namespace
 
-TFormMonitorSettings::TFormMonitorSettings(TForm1& mainWindow, TFormDBMonitor& db, Dialogs& dialogs,
+TFormMonitorSettings::TFormMonitorSettings(Monitor& monitor, TFormDBMonitor& db, Dialogs& dialogs,
                                            const Environment& environment,
                                            std::filesystem::path program, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint),
-      main_(mainWindow),
+      monitor_(monitor),
+      ui_(std::make_unique<Ui::TFormMonitorSettings>()),
+      colors_(*this),
       autostart_(MakeAutostart(environment)),
       form_(db, dialogs, *this, *autostart_, environment, std::move(program)) {
-  setupUi(this);
+  ui_->setupUi(this);
   setObjectName(QStringLiteral("FormMonitorSettings"));
-  FillColorList(ColorBoxBackground);
-  FillColorList(ColorBoxFont);
-  // The designed look until the stored colours are read: yellow on black.
-  SetOwnColor(QPalette::Window, QColor(Qt::black));
-  SetOwnColor(QPalette::WindowText, QColor(Qt::yellow));
-  for (QWidget* page : {TabSynchronize, TabSystem, TabInterface}) page->setAutoFillBackground(true);
+  FillColorList(ui_->ColorBoxBackground);
+  FillColorList(ui_->ColorBoxFont);
+  // The designed look until the stored colours are read.
+  colors_.SetDesignedLook();
+  for (QWidget* page : {ui_->TabSynchronize, ui_->TabSystem, ui_->TabInterface})
+    page->setAutoFillBackground(true);
   // Tabs and buttons keep the desktop's look; the window's colours are for its pages.
   for (QWidget* part : std::initializer_list<QWidget*>{
-           PageControl1->tabBar(), ButtonSave, ButtonCancel, ButtonClose, SpeedButton1,
-           SpeedButton2, ColorBoxBackground, ColorBoxFont}) {
+           ui_->PageControl1->tabBar(), ui_->ButtonSave, ui_->ButtonCancel, ui_->ButtonClose,
+           ui_->SpeedButton1, ui_->SpeedButton2, ui_->ColorBoxBackground, ui_->ColorBoxFont}) {
     part->setPalette(DesktopPalette());
   }
   // The boxes one types into keep black text on their light ground whatever the window's colours.
   QPalette boxes = DesktopPalette();
   boxes.setColor(QPalette::Text, Qt::black);
-  for (QLineEdit* box : {DBEdit1, DBEdit2, EditTarndir, EditReplaydir}) box->setPalette(boxes);
-  ConnectPeriodBox(DBEdit1, MonitorSettingsForm::kCurrentGamesPeriod);
-  ConnectPeriodBox(DBEdit2, MonitorSettingsForm::kPlayersPeriod);
+  for (QLineEdit* box : {ui_->DBEdit1, ui_->DBEdit2, ui_->EditTarndir, ui_->EditReplaydir})
+    box->setPalette(boxes);
+  ConnectPeriodBox(ui_->DBEdit1, MonitorSettingsForm::kCurrentGamesPeriod);
+  ConnectPeriodBox(ui_->DBEdit2, MonitorSettingsForm::kPlayersPeriod);
 
-  connect(CBStoreLastPosition, &QCheckBox::clicked, this, [this](bool ticked) {
+  connect(ui_->CBStoreLastPosition, &QCheckBox::clicked, this, [this](bool ticked) {
     form_.CBStoreLastPositionClick(ticked);
     ShowState();
   });
-  connect(CBShowToolbar, &QCheckBox::clicked, this, [this](bool ticked) {
+  connect(ui_->CBShowToolbar, &QCheckBox::clicked, this, [this](bool ticked) {
     form_.CBShowToolbarClick(ticked);
     ShowState();
   });
-  connect(CBStartAtLogin, &QCheckBox::clicked, this, [this](bool ticked) {
+  connect(ui_->CBStartAtLogin, &QCheckBox::clicked, this, [this](bool ticked) {
     form_.StartAtLoginClick(ticked);
     ShowState();
   });
-  connect(SpinRemindHours, &QSpinBox::valueChanged, this, [this](int hours) {
+  connect(ui_->SpinRemindHours, &QSpinBox::valueChanged, this, [this](int hours) {
     if (hours == form_.RemindHours()) return;  // shown, not chosen
     form_.RemindHoursChanged(hours);
     ShowState();
   });
-  connect(CBDesktopNotifications, &QCheckBox::clicked, this, [this](bool ticked) {
+  connect(ui_->CBDesktopNotifications, &QCheckBox::clicked, this, [this](bool ticked) {
     form_.DesktopNotificationsClick(ticked);
     ShowState();
   });
   // Only the user's choice queues a colour; the stored one is selected without a change.
-  connect(ColorBoxBackground, &QComboBox::activated, this, [this](int index) {
-    form_.ColorBoxBackgroundChange(ChosenColor(ColorBoxBackground, index));
+  connect(ui_->ColorBoxBackground, &QComboBox::activated, this, [this](int index) {
+    form_.ColorBoxBackgroundChange(ChosenColor(ui_->ColorBoxBackground, index));
     ShowState();
   });
-  connect(ColorBoxFont, &QComboBox::activated, this, [this](int index) {
-    form_.ColorBoxFontChange(ChosenColor(ColorBoxFont, index));
+  connect(ui_->ColorBoxFont, &QComboBox::activated, this, [this](int index) {
+    form_.ColorBoxFontChange(ChosenColor(ui_->ColorBoxFont, index));
     ShowState();
   });
-  connect(EditTarndir, &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(ui_->EditTarndir, &QLineEdit::textEdited, this, [this](const QString& text) {
     form_.EditTarndirChange(text.toStdString());
     ShowState();
   });
-  connect(EditReplaydir, &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(ui_->EditReplaydir, &QLineEdit::textEdited, this, [this](const QString& text) {
     form_.EditReplaydirChange(text.toStdString());
     ShowState();
   });
-  connect(SpeedButton1, &QToolButton::clicked, this, &TFormMonitorSettings::SpeedButton1Click);
-  connect(SpeedButton2, &QToolButton::clicked, this, &TFormMonitorSettings::SpeedButton2Click);
-  connect(ButtonSave, &QPushButton::clicked, this, &TFormMonitorSettings::ButtonSaveClick);
+  connect(ui_->SpeedButton1, &QToolButton::clicked, this, &TFormMonitorSettings::SpeedButton1Click);
+  connect(ui_->SpeedButton2, &QToolButton::clicked, this, &TFormMonitorSettings::SpeedButton2Click);
+  connect(ui_->ButtonSave, &QPushButton::clicked, this, &TFormMonitorSettings::ButtonSaveClick);
   // Nothing is written before Save: both buttons just close the window.
-  connect(ButtonCancel, &QPushButton::clicked, this, &QWidget::close);
-  connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
+  connect(ui_->ButtonCancel, &QPushButton::clicked, this, &QWidget::close);
+  connect(ui_->ButtonClose, &QPushButton::clicked, this, &QWidget::close);
 
   // A fixed dialog at its designed size, or larger where the font asks for more room.
   setFixedSize(sizeHint().expandedTo(minimumSize()));
 }
 
 TFormMonitorSettings::~TFormMonitorSettings() = default;
-
-void TFormMonitorSettings::SetOwnColor(QPalette::ColorRole role, const QColor& color) {
-  QPalette own = palette();
-  own.setColor(role, color);
-  setPalette(own);
-}
 
 void TFormMonitorSettings::ConnectPeriodBox(QLineEdit* box, const char* column) {
   // The characters a whole number is made of, anywhere; what they make is judged on Save.
@@ -146,7 +143,7 @@ void TFormMonitorSettings::ConnectPeriodBox(QLineEdit* box, const char* column) 
 
 bool TFormMonitorSettings::eventFilter(QObject* watched, QEvent* event) {
   // A typed character enables Save also when the box refuses it.
-  if ((watched == DBEdit1 || watched == DBEdit2) && event->type() == QEvent::KeyPress &&
+  if ((watched == ui_->DBEdit1 || watched == ui_->DBEdit2) && event->type() == QEvent::KeyPress &&
       !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
     form_.PeriodKeyPress();
     ShowState();
@@ -155,7 +152,7 @@ bool TFormMonitorSettings::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TFormMonitorSettings::Guarded(const std::function<void()>& step) {
-  return main_.RunState().Guarded(step);
+  return monitor_.Guarded(step);
 }
 
 void TFormMonitorSettings::showEvent(QShowEvent* event) {
@@ -168,20 +165,21 @@ void TFormMonitorSettings::FormShow() {
   if (const std::optional<WindowGeometry> place = form_.StoredPlace()) {
     ApplyStoredPlace(*this, {.top = place->top, .left = place->left});
   }
-  DBEdit1->setText(
+  ui_->DBEdit1->setText(
       QString::fromStdString(form_.PeriodText(MonitorSettingsForm::kCurrentGamesPeriod)));
-  DBEdit2->setText(QString::fromStdString(form_.PeriodText(MonitorSettingsForm::kPlayersPeriod)));
-  EditTarndir->setText(QString::fromStdString(form_.EditTarndir));
-  EditReplaydir->setText(QString::fromStdString(form_.EditReplaydir));
+  ui_->DBEdit2->setText(
+      QString::fromStdString(form_.PeriodText(MonitorSettingsForm::kPlayersPeriod)));
+  ui_->EditTarndir->setText(QString::fromStdString(form_.EditTarndir));
+  ui_->EditReplaydir->setText(QString::fromStdString(form_.EditReplaydir));
   ShowState();
 }
 
 void TFormMonitorSettings::ShowState() {
-  ButtonSave->setEnabled(form_.SaveEnabled());
-  CBStartAtLogin->setEnabled(form_.StartAtLoginAvailable());
-  CBStartAtLogin->setChecked(form_.StartsAtLogin());
-  SpinRemindHours->setValue(form_.RemindHours());
-  CBDesktopNotifications->setChecked(form_.DesktopNotifications());
+  ui_->ButtonSave->setEnabled(form_.SaveEnabled());
+  ui_->CBStartAtLogin->setEnabled(form_.StartAtLoginAvailable());
+  ui_->CBStartAtLogin->setChecked(form_.StartsAtLogin());
+  ui_->SpinRemindHours->setValue(form_.RemindHours());
+  ui_->CBDesktopNotifications->setChecked(form_.DesktopNotifications());
 }
 
 void TFormMonitorSettings::closeEvent(QCloseEvent* event) {
@@ -191,13 +189,13 @@ void TFormMonitorSettings::closeEvent(QCloseEvent* event) {
 
 void TFormMonitorSettings::SpeedButton1Click() {
   Guarded([this] { form_.SpeedButton1Click(); });
-  EditTarndir->setText(QString::fromStdString(form_.EditTarndir));
+  ui_->EditTarndir->setText(QString::fromStdString(form_.EditTarndir));
   ShowState();
 }
 
 void TFormMonitorSettings::SpeedButton2Click() {
   Guarded([this] { form_.SpeedButton2Click(); });
-  EditReplaydir->setText(QString::fromStdString(form_.EditReplaydir));
+  ui_->EditReplaydir->setText(QString::fromStdString(form_.EditReplaydir));
   ShowState();
 }
 
@@ -207,25 +205,27 @@ void TFormMonitorSettings::ButtonSaveClick() {
 }
 
 void TFormMonitorSettings::ShowStoreLastPosition(bool ticked) {
-  CBStoreLastPosition->setChecked(ticked);
+  ui_->CBStoreLastPosition->setChecked(ticked);
 }
 
-void TFormMonitorSettings::ShowToolbarChoice(bool ticked) { CBShowToolbar->setChecked(ticked); }
+void TFormMonitorSettings::ShowToolbarChoice(bool ticked) {
+  ui_->CBShowToolbar->setChecked(ticked);
+}
 
 void TFormMonitorSettings::SetBackgroundColor(const InterfaceColor& color) {
-  SelectColor(ColorBoxBackground, color);
+  SelectColor(ui_->ColorBoxBackground, color);
   const QColor shown = ToQColor(color, QGuiApplication::palette());
-  SetOwnColor(QPalette::Window, shown);
-  main_.ApplyBackgroundColor(shown);
+  colors_.SetBackground(shown);
+  emit BackgroundColorChanged(shown);
 }
 
 void TFormMonitorSettings::SetFontColor(const InterfaceColor& color) {
-  SelectColor(ColorBoxFont, color);
+  SelectColor(ui_->ColorBoxFont, color);
   const QColor shown = ToQColor(color, QGuiApplication::palette());
-  SetOwnColor(QPalette::WindowText, shown);
-  main_.ApplyFontColor(shown);
+  colors_.SetFont(shown);
+  emit FontColorChanged(shown);
 }
 
-void TFormMonitorSettings::ShowMainToolBar(bool visible) { main_.ShowToolBar(visible); }
+void TFormMonitorSettings::ShowMainToolBar(bool visible) { emit MainToolBarChanged(visible); }
 
 }  // namespace tarn

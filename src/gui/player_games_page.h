@@ -1,34 +1,41 @@
 #pragma once
 
-#include <QPixmap>
 #include <QWidget>
-#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/player_games_search.h"
-#include "gui/table_model.h"
-#include "ui_player_games_page.h"
+#include "gui/date_formats.h"
+
+class QTableView;
+
+namespace Ui {
+class PlayerGamesPage;
+}
 
 namespace tarn {
 
 class Clock;
+class Desktop;
 class Monitor;
+class TableModel;
+class TFormDBMonitor;
 
 // The "Player Games" page of the main window (`TabPlayerGames`): the search of any player's
 // games, its player and statistics boxes, and the found games in `DBGridPlayerGames`, read only
 // and narrowed by competitor, map and side. The search itself is the core's; the page reads its
-// boxes into a query, runs it inside the monitor's guard and shows what it answered. The
-// controls keep their names, so the window and tests reach them directly.
-class PlayerGamesPage : public QWidget, public Ui::PlayerGamesPage {
+// boxes into a query, runs it inside the monitor's guard and shows what it answered.
+class PlayerGamesPage : public QWidget {
   Q_OBJECT
 
  public:
   struct Services {
     Monitor& monitor;  // the guard every step runs in, and the server it reaches
     TFormDBMonitor& db;
-    Dialogs& dialogs;
     const Clock& clock;
     // The 16 x 16 image list: the side emblems and the game results.
-    std::function<QPixmap(int index, qreal devicePixelRatio)> smallImage;
+    const Desktop& desktop;
     DateFormats formats = DateFormats::System();
   };
 
@@ -37,6 +44,12 @@ class PlayerGamesPage : public QWidget, public Ui::PlayerGamesPage {
 
   // The query the boxes hold as they stand.
   PlayerGamesQuery Query() const;
+  // The grid of the found games, for its context menu and the window's colours.
+  QTableView* Grid() const;
+  // The maps the map filter offers, none of them chosen.
+  void SetMapNames(const std::vector<std::string>& names);
+  // Whether a search may start (not while another request runs).
+  void EnableSearch(bool enabled);
 
  public slots:
   void ButtonSearchPlayerClick();
@@ -47,6 +60,7 @@ class PlayerGamesPage : public QWidget, public Ui::PlayerGamesPage {
   void ShowCompetitors();
 
   Services s_;
+  std::unique_ptr<Ui::PlayerGamesPage> ui_;
   PlayerGamesSearch search_;
   TableModel* model_ = nullptr;
 };

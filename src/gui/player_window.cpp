@@ -4,42 +4,50 @@
 #include <QGuiApplication>
 #include <QShowEvent>
 
+#include "app/monitor.h"
 #include "gui/interface_colors.h"
 #include "gui/window_place.h"
 #include "server/time_zone.h"
+#include "ui_player_window.h"
 
 namespace tarn {
-namespace {
-
-void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-  QPalette own = widget->palette();
-  own.setColor(role, color);
-  widget->setPalette(own);
-}
-
-}  // namespace
 
 TFormPlayer::TFormPlayer(Monitor& monitor, TFormDBMonitor& db, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      monitor_(monitor),
+      ui_(std::make_unique<Ui::FormPlayer>()),
+      // The alias box and the zone list take the window's colours too.
+      colors_(*this,
+              [this] {
+                std::vector<ColoredPart> parts;
+                for (QWidget* box :
+                     std::initializer_list<QWidget*>{ui_->EditAlies, ui_->ComboBoxTimeZone}) {
+                  parts.push_back({box,
+                                   {QPalette::Base, QPalette::Button},
+                                   {QPalette::Text, QPalette::ButtonText}});
+                }
+                return parts;
+              }),
       form_(monitor, db) {
-  setupUi(this);
+  ui_->setupUi(this);
   for (const TimeZoneChoice& choice : kTimeZoneChoices) {
-    ComboBoxTimeZone->addItem(QString::fromStdString(TimeZoneCaption(choice)));
+    ui_->ComboBoxTimeZone->addItem(QString::fromStdString(TimeZoneCaption(choice)));
   }
-  ComboBoxTimeZone->setCurrentIndex(-1);
-  ApplyBackgroundColor(QColor::fromRgb(kDesignedBackground));
-  ApplyFontColor(QColor::fromRgb(kDesignedFont));
+  ui_->ComboBoxTimeZone->setCurrentIndex(-1);
+  colors_.SetDesignedLook();
   // A fixed border: the designed size, or more where the font needs it.
   setFixedSize(size().expandedTo(sizeHint()));
 
-  connect(EditAlies, &QLineEdit::textEdited, this, &TFormPlayer::EditAliesKeyPress);
-  connect(ComboBoxTimeZone, &QComboBox::activated, this, &TFormPlayer::ComboBoxTimeZoneChange);
-  connect(ButtonSave, &QPushButton::clicked, this, &TFormPlayer::ButtonSaveClick);
-  connect(ButtonDelete, &QPushButton::clicked, this, &TFormPlayer::ButtonDeleteClick);
-  connect(BitBtnClose, &QPushButton::clicked, this, &TFormPlayer::BitBtnCloseClick);
-  connect(ButtonLoad, &QPushButton::clicked, this, &TFormPlayer::ButtonLoadClick);
+  connect(ui_->EditAlies, &QLineEdit::textEdited, this, &TFormPlayer::EditAliesKeyPress);
+  connect(ui_->ComboBoxTimeZone, &QComboBox::activated, this, &TFormPlayer::ComboBoxTimeZoneChange);
+  connect(ui_->ButtonSave, &QPushButton::clicked, this, &TFormPlayer::ButtonSaveClick);
+  connect(ui_->ButtonDelete, &QPushButton::clicked, this, &TFormPlayer::ButtonDeleteClick);
+  connect(ui_->BitBtnClose, &QPushButton::clicked, this, &TFormPlayer::BitBtnCloseClick);
+  connect(ui_->ButtonLoad, &QPushButton::clicked, this, &TFormPlayer::ButtonLoadClick);
 }
+
+TFormPlayer::~TFormPlayer() = default;
 
 void TFormPlayer::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -48,46 +56,27 @@ void TFormPlayer::showEvent(QShowEvent* event) {
 }
 
 void TFormPlayer::closeEvent(QCloseEvent* event) {
-  form_.FormClose(FormPosition(*this));
+  form_.FormClose();
+  Guarded([this] { form_.StorePlace(FormPosition(*this)); });
   event->accept();
 }
 
 void TFormPlayer::FormShow() {
-  form_.FormShow();
+  Guarded([this] { form_.FormShow(); });
   ShowFormState();
-  form_.ShowStoredLook([this](const FormProperties& stored) { ApplyInterfaceProperties(stored); });
+  Guarded([this] {
+    form_.ShowStoredLook(
+        [this](const FormProperties& stored) { ApplyInterfaceProperties(stored); });
+  });
 }
 
 void TFormPlayer::ApplyInterfaceProperties(const FormProperties& stored) {
-  const QPalette desktopPalette = QGuiApplication::palette();
-  if (stored.backgroundColor) {
-    ApplyBackgroundColor(ToQColor(*stored.backgroundColor, desktopPalette));
-  }
-  if (stored.fontColor) ApplyFontColor(ToQColor(*stored.fontColor, desktopPalette));
+  colors_.SetStored(stored.backgroundColor, stored.fontColor);
   ApplyStoredPlace(*this, stored);
 }
 
-void TFormPlayer::ApplyBackgroundColor(const QColor& color) {
-  SetColor(this, QPalette::Window, color);
-  // The alias box and the zone list take the window's colours too.
-  for (QWidget* box : Boxes()) {
-    for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Button}) {
-      SetColor(box, role, color);
-    }
-  }
-}
-
-void TFormPlayer::ApplyFontColor(const QColor& color) {
-  SetColor(this, QPalette::WindowText, color);
-  for (QWidget* box : Boxes()) {
-    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText}) {
-      SetColor(box, role, color);
-    }
-  }
-}
-
 void TFormPlayer::EditAliesKeyPress() {
-  form_.EditAliesKeyPress(EditAlies->text().toStdString());
+  form_.EditAliesKeyPress(ui_->EditAlies->text().toStdString());
   ShowFormState();
 }
 
@@ -97,7 +86,9 @@ void TFormPlayer::ComboBoxTimeZoneChange(int index) {
 }
 
 void TFormPlayer::ButtonSaveClick() {
-  form_.ButtonSaveClick([this](bool changed) {
+  Guarded([this] { form_.ButtonSaveClick(); });
+  form_.SaveAlias([this](bool changed) {
+    if (changed) Guarded([this] { form_.ShowSavedPlayer(); });
     ShowFormState();
     if (changed) emit MonitoredPlayerChanged();
   });
@@ -109,6 +100,8 @@ void TFormPlayer::ButtonDeleteClick() {
   ShowFormState();
   if (changed) emit MonitoredPlayerChanged();
 }
+
+bool TFormPlayer::Guarded(const std::function<void()>& step) { return monitor_.Guarded(step); }
 
 void TFormPlayer::BitBtnCloseClick() { close(); }
 
@@ -122,13 +115,13 @@ void TFormPlayer::ButtonLoadClick() {
 void TFormPlayer::ShowFormState() {
   const QString alias = QString::fromStdString(form_.Alias());
   // Setting the same text again would move the cursor of a user typing.
-  if (EditAlies->text() != alias) EditAlies->setText(alias);
-  GroupBox1->setTitle(QString::fromStdString(form_.GroupCaption()));
-  LabelGlickoValue->setText(QString::fromStdString(form_.Glicko()));
-  LabelExpValue->setText(QString::fromStdString(form_.Experience()));
-  ComboBoxTimeZone->setCurrentIndex(form_.TimeZoneIndex());
-  ButtonSave->setEnabled(form_.SaveEnabled());
-  ButtonDelete->setEnabled(form_.DeleteEnabled());
+  if (ui_->EditAlies->text() != alias) ui_->EditAlies->setText(alias);
+  ui_->GroupBox1->setTitle(QString::fromStdString(form_.GroupCaption()));
+  ui_->LabelGlickoValue->setText(QString::fromStdString(form_.Glicko()));
+  ui_->LabelExpValue->setText(QString::fromStdString(form_.Experience()));
+  ui_->ComboBoxTimeZone->setCurrentIndex(form_.TimeZoneIndex());
+  ui_->ButtonSave->setEnabled(form_.SaveEnabled());
+  ui_->ButtonDelete->setEnabled(form_.DeleteEnabled());
 }
 
 }  // namespace tarn

@@ -2,10 +2,15 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <array>
+#include <functional>
+#include <memory>
 
+#include "gui/interface_colors.h"
 #include "settings/player_form.h"
-#include "ui_player_window.h"
+
+namespace Ui {
+class FormPlayer;
+}
 
 namespace tarn {
 
@@ -15,17 +20,14 @@ class TFormDBMonitor;
 // The player window: the monitored player by alias, his id and scores, his deletion and the time
 // zone of server times. Made once, shown modeless and only hidden when closed; a thin view over
 // PlayerForm.
-class TFormPlayer : public QWidget, public Ui::FormPlayer {
+class TFormPlayer : public QWidget {
   Q_OBJECT
 
  public:
-  // The designed look.
-  static constexpr QRgb kDesignedBackground = 0xFF000000;  // black
-  static constexpr QRgb kDesignedFont = 0xFFFFFF00;        // yellow
-
   // Nothing here touches a table until the window is shown. The monitor and the store holder
   // must outlive the window.
   TFormPlayer(Monitor& monitor, TFormDBMonitor& db, QWidget* parent = nullptr);
+  ~TFormPlayer() override;
 
   // The window "Load" shows.
   void SetTableBrowser(QWidget* browser) { tableBrowser_ = browser; }
@@ -52,11 +54,11 @@ class TFormPlayer : public QWidget, public Ui::FormPlayer {
   void ShowFormState();
   // Numbers 12 to 17: the place, the background and the font colour.
   void ApplyInterfaceProperties(const FormProperties& stored);
-  void ApplyBackgroundColor(const QColor& color);
-  void ApplyFontColor(const QColor& color);
-  // The boxes that take the window's colours.
-  std::array<QWidget*, 2> Boxes() const { return {EditAlies, ComboBoxTimeZone}; }
+  bool Guarded(const std::function<void()>& step);
 
+  Monitor& monitor_;
+  std::unique_ptr<Ui::FormPlayer> ui_;
+  WindowColors colors_;
   PlayerForm form_;
   QPointer<QWidget> tableBrowser_;
 };

@@ -4,15 +4,15 @@
 #include <QHeaderView>
 
 #include "gui/table_grid.h"
+#include "gui/table_model.h"
 #include "ui_table_browser_window.h"
 
 namespace tarn {
 
-TableBrowserWindow::TableBrowserWindow(TFormDBMonitor& db, Dialogs& dialogs, ActionGuard guard,
-                                       DateFormats formats, QWidget* parent)
+TableBrowserWindow::TableBrowserWindow(TFormDBMonitor& db, ActionGuard guard, DateFormats formats,
+                                       QWidget* parent)
     : QWidget(parent, Qt::Window),
       browser_(db),
-      dialogs_(dialogs),
       guard_(std::move(guard)),
       formats_(std::move(formats)),
       ui_(std::make_unique<Ui::FormDBMonitor>()) {
@@ -39,9 +39,8 @@ void TableBrowserWindow::Button1Click() {
     Table* table =
         browser_.Load([this](TableBrowser::Choice choice) { return RadioOf(choice)->isChecked(); });
     if (!table) return;
-    model_ = std::make_unique<TableModel>(*table, dialogs_, formats_);
+    model_ = std::make_unique<TableModel>(*table, guard_, formats_);
     model_->SetEditing(TableModel::Editing::Any);
-    model_->SetActionGuard(guard_);
     ui_->DBGrid1->setModel(model_.get());
   });
 }

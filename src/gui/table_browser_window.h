@@ -3,7 +3,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "gui/table_model.h"
+#include "app/action_guard.h"
+#include "gui/date_formats.h"
 #include "store/table_browser.h"
 
 class QRadioButton;
@@ -14,8 +15,8 @@ class FormDBMonitor;
 
 namespace tarn {
 
-class Dialogs;
 class TableGrid;
+class TableModel;
 class TFormDBMonitor;
 
 // The store holder's window, a maintenance browser: the table chosen in `GroupBox1` is shown in
@@ -26,9 +27,8 @@ class TableBrowserWindow : public QWidget {
   Q_OBJECT
 
  public:
-  // Nothing here touches a table until "Load". The store holder and the dialogs must outlive the
-  // window.
-  TableBrowserWindow(TFormDBMonitor& db, Dialogs& dialogs, ActionGuard guard,
+  // Nothing here touches a table until "Load". The store holder must outlive the window.
+  TableBrowserWindow(TFormDBMonitor& db, ActionGuard guard,
                      DateFormats formats = DateFormats::System(), QWidget* parent = nullptr);
   ~TableBrowserWindow() override;
 
@@ -51,7 +51,6 @@ class TableBrowserWindow : public QWidget {
   QRadioButton* RadioOf(TableBrowser::Choice choice) const;
 
   TableBrowser browser_;
-  Dialogs& dialogs_;
   ActionGuard guard_;
   DateFormats formats_;
   std::unique_ptr<Ui::FormDBMonitor> ui_;

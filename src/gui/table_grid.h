@@ -4,9 +4,9 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-namespace tarn {
+#include "gui/table_model.h"
 
-class TableModel;
+namespace tarn {
 
 // Draws the cells of a grid; check boxes stand in the middle of their cell, in the platform's
 // style, rather than at its left edge.

@@ -1,13 +1,7 @@
 #include "gui/table_model.h"
 
-#include <QDate>
-#include <QLocale>
-#include <QTime>
 #include <algorithm>
-#include <exception>
 #include <stdexcept>
-
-#include "platform/dialogs.h"
 
 namespace tarn {
 namespace {
@@ -17,78 +11,16 @@ constexpr int kSmallIntChars = 6;
 // Wider texts (a tournament name may take 100 characters) would push the other columns away.
 constexpr int kMostTextChars = 30;
 
-QString WithoutTimeZone(const QString& pattern) {
-  QString result;
-  bool quoted = false;
-  for (const QChar c : pattern) {
-    if (c == QLatin1Char('\'')) quoted = !quoted;
-    if (!quoted && c == QLatin1Char('t')) continue;
-    result += c;
-  }
-  return result.trimmed();
-}
-
-// The pattern when its only letters are the runs HH, mm and ss, which the core writes alike.
-std::string ClockPattern(const QString& pattern, const std::string& fallback) {
-  for (qsizetype i = 0; i < pattern.size();) {
-    const QChar c = pattern[i];
-    qsizetype run = 1;
-    while (i + run < pattern.size() && pattern[i + run] == c) ++run;
-    if (c == QLatin1Char('\'')) return fallback;
-    const bool token = c == QLatin1Char('H') || c == QLatin1Char('m') || c == QLatin1Char('s');
-    if (c.isLetter() && !(token && run == 2)) return fallback;
-    i += run;
-  }
-  return pattern.toStdString();
-}
-
 bool IsNumber(ColumnType type) {
   return type == ColumnType::Integer || type == ColumnType::SmallInt;
 }
 
 }  // namespace
 
-// Date and time are written apart, so a local time that a change to summer time skips still
-// shows as stored.
-QString DateTimeText(DateTime value, const DateFormats& formats) {
-  const DateTime::Fields f = value.ToFields();
-  const QLocale locale;
-  const QString date = locale.toString(QDate(f.year, f.month, f.day), formats.date);
-  if (f.hour == 0 && f.minute == 0 && f.second == 0 && f.msec == 0) return date;
-  return date + QLatin1Char(' ') +
-         locale.toString(QTime(f.hour, f.minute, f.second, f.msec), formats.time);
-}
-
-bool ReportErrors(Dialogs& dialogs, const std::function<void()>& action) {
-  try {
-    action();
-    return true;
-  } catch (const std::exception& error) {
-    dialogs.ShowError(error.what());
-  } catch (...) {
-    dialogs.ShowError("An unexpected error ended the operation");
-  }
-  return false;
-}
-
-DateFormats DateFormats::FromPatterns(QString date, const QString& longTime) {
-  DateFormats formats;
-  formats.date = std::move(date);
-  formats.time = WithoutTimeZone(longTime);
-  formats.clockTime = ClockPattern(formats.time, formats.clockTime);
-  return formats;
-}
-
-DateFormats DateFormats::System() {
-  const QLocale system = QLocale::system();
-  return FromPatterns(system.dateFormat(QLocale::ShortFormat),
-                      system.timeFormat(QLocale::LongFormat));
-}
-
-TableModel::TableModel(Cursor& cursor, Dialogs& dialogs, DateFormats formats, QObject* parent)
+TableModel::TableModel(Cursor& cursor, ActionGuard guard, DateFormats formats, QObject* parent)
     : QAbstractTableModel(parent),
       cursor_(cursor),
-      dialogs_(dialogs),
+      guard_(std::move(guard)),
       formats_(std::move(formats)) {
   cursor_.AddObserver(this);
   rows_ = CursorRows();
@@ -141,13 +73,13 @@ int TableModel::CurrentRow() const {
 void TableModel::MoveCurrent(int row) {
   // Leaving the row being inserted posts it, as a move of the cursor does.
   if (change_ != Change::None || row < 0 || row >= rows_ || row == CurrentRow()) return;
-  RunAction([&] { cursor_.SetRecNo(row + 1); });
+  guard_([&] { cursor_.SetRecNo(row + 1); });
 }
 
 void TableModel::SortByColumn(int column) {
   if (column < 0 || column >= columnCount() || column == sortedBy_) return;
   sorting_ = true;
-  const bool sorted = RunAction([&] { cursor_.SetSortColumns({Column(column).name}); });
+  const bool sorted = guard_([&] { cursor_.SetSortColumns({Column(column).name}); });
   sorting_ = false;
   if (sorted) sortedBy_ = column;
 }
@@ -216,16 +148,12 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (role != (check ? Qt::CheckStateRole : Qt::EditRole)) return false;
   if (IsNewRow(index.row())) {
     // The new row is no row of the cursor yet, so nothing tells its change but this.
-    if (!RunAction([&] { SetCell(index.column(), value); })) return false;
+    if (!guard_([&] { SetCell(index.column(), value); })) return false;
     emit dataChanged(index, index);
     return true;
   }
   // The cursor tells the change itself (RowChanged), as it tells every other one.
-  return RunAction([&] { WriteCell(index.row(), index.column(), value); });
-}
-
-bool TableModel::RunAction(const std::function<void()>& action) {
-  return guard_ ? guard_(action) : ReportErrors(dialogs_, action);
+  return guard_([&] { WriteCell(index.row(), index.column(), value); });
 }
 
 bool TableModel::CellEditable(int row) const {

@@ -7,42 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/action_guard.h"
+#include "gui/date_formats.h"
+#include "gui/grid_column.h"
 #include "store/table.h"
 
 namespace tarn {
-
-class Dialogs;
-
-// Runs one user action; an error it raises is shown through `dialogs` and answered with false,
-// so nothing escapes into the event loop.
-bool ReportErrors(Dialogs& dialogs, const std::function<void()>& action);
-
-// Runs one user action the way a window runs its commands; answers whether it ran through.
-using ActionGuard = std::function<bool(const std::function<void()>&)>;
-
-// How the windows write dates and times.
-struct DateFormats {
-  QString date;  // Qt pattern of a date in a grid
-  QString time;  // Qt pattern of the time of day in a grid; left out at midnight
-  // The time of day of a remaining time, in the core's pattern tokens (HH, mm, ss).
-  std::string clockTime = "HH:mm:ss";
-
-  // From a date and a long time pattern. The time zone is left out, since stored times carry
-  // none; the clocks take the long time only when it is a 24-hour HH, mm, ss pattern, as a
-  // remaining time is no time of day a 12-hour clock could tell.
-  static DateFormats FromPatterns(QString date, const QString& longTime);
-  // The system's short date and long time.
-  static DateFormats System();
-};
-
-// A stored date and time in the formats; the time is left out at midnight.
-QString DateTimeText(DateTime value, const DateFormats& formats);
-
-// How a grid shows one table column.
-struct GridColumn {
-  QString caption;  // empty: the column's name
-  bool shown = true;
-};
 
 // The visible rows of one table cursor as a Qt model, following the cursor's change notifications
 // row by row (a reset only when the order, the filter or the whole content changed). Columns are
@@ -51,8 +21,9 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   Q_OBJECT
 
  public:
-  // Errors of edits and moves are shown through `dialogs`. The cursor must outlive the model.
-  TableModel(Cursor& cursor, Dialogs& dialogs, DateFormats formats = DateFormats::System(),
+  // The user's edits, moves and orders run inside `guard` (the monitor's, which reports their
+  // errors and saves the changed tables). The cursor must outlive the model.
+  TableModel(Cursor& cursor, ActionGuard guard, DateFormats formats = DateFormats::System(),
              QObject* parent = nullptr);
   ~TableModel() override;
 
@@ -83,9 +54,6 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   };
   // Chosen before the cursor begins a new row: a grid that edits shows the row being inserted.
   void SetEditing(Editing editing) { editing_ = editing; }
-  // The user's edits, moves and orders run inside `guard` (for example one that also saves the
-  // changed tables) instead of only having their errors shown.
-  void SetActionGuard(ActionGuard guard) { guard_ = std::move(guard); }
 
   // The cell at a row of this model; null outside the rows.
   Value CellValue(int row, int column) const;
@@ -133,10 +101,7 @@ class TableModel : public QAbstractTableModel, private TableObserver {
   void WriteCell(int row, int column, const QVariant& value);
   // Stores the row being edited or inserted and answers where `row` stands afterwards.
   int PostPendingFollowing(int row);
-  bool RunAction(const std::function<void()>& action);
-
   Cursor& cursor_;
-  Dialogs& dialogs_;
   ActionGuard guard_;
   DateFormats formats_;
   std::vector<GridColumn> gridColumns_;

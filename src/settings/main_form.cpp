@@ -1,6 +1,8 @@
 #include "settings/main_form.h"
 
 #include "app/monitor.h"
+#include "app/request_progress.h"
+#include "app/status_line_text.h"
 #include "app/waiting_moves.h"
 #include "platform/clock.h"
 #include "settings/interface_properties.h"
@@ -70,12 +72,17 @@ void MainForm::RequestEnded() {
   userRequestInFlight_ = false;
 }
 
-WaitingMovesText MainForm::WaitingMovesNow() const {
-  const std::string sentence = WaitingMoves(s_.db.CurrentGames).Sentence(s_.clock.Now());
+GlanceTexts MainForm::GlanceNow(const std::optional<RequestInFlight>& inFlight,
+                                std::string_view timeFormat) const {
   const CheckOutcome& last = s_.monitor.LastCheck();
+  const std::string waiting = WaitingMoves(s_.db.CurrentGames).Sentence(s_.clock.Now());
   const bool outage = last.result == CheckOutcome::Result::Unreachable ||
                       last.result == CheckOutcome::Result::Failed;
-  return {sentence, outage ? std::string() : " " + sentence + "."};
+  std::string line =
+      inFlight ? RequestProgressText(inFlight->description, inFlight->received, inFlight->total)
+               : StatusLineText(last, nextCheck_, timeFormat) +
+                     (outage ? std::string() : " " + waiting + ".");
+  return {std::move(line), last.text, waiting};
 }
 
 ReplayGame MainForm::SelectedGame() const {

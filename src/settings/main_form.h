@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/date_time.h"
@@ -45,11 +47,20 @@ struct MainFormServices {
   const Environment& environment;
 };
 
-// The games that await the player's move, for the tray's tip and for the status line after its
-// check text.
-struct WaitingMovesText {
-  std::string tray;
-  std::string statusLine;  // nothing while a server outage is told
+// The request in flight as the status line tells it: its description and how many of how many
+// bytes came (-1: the size is not known).
+struct RequestInFlight {
+  std::string description;
+  int64_t received = 0;
+  int64_t total = -1;
+};
+
+// What the window tells at a glance: the status line and its tip, and the tray tip's line of the
+// games that await the player's move.
+struct GlanceTexts {
+  std::string statusLine;
+  std::string statusTip;
+  std::string trayWaiting;
 };
 
 // The main window without its widgets: its stored look and place, the map filter, the timer's
@@ -79,7 +90,11 @@ class MainForm {
   bool UserRequestInFlight() const { return userRequestInFlight_; }
   // When the timer's next tick checks; nothing while no tick is due.
   const std::optional<DateTime>& NextCheck() const { return nextCheck_; }
-  WaitingMovesText WaitingMovesNow() const;
+  // What is being fetched stands first on the status line while it lasts; else the last check
+  // and the next, then the games that await the player's move, which leave the line (not the
+  // tray) while a server outage is told. Times of day in `timeFormat`.
+  GlanceTexts GlanceNow(const std::optional<RequestInFlight>& inFlight,
+                        std::string_view timeFormat) const;
 
   // The game selected on the page shown: the current games', or the player games' on that page.
   // Throws when that page has no current row.

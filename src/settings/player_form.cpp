@@ -12,23 +12,21 @@ PlayerForm::PlayerForm(Monitor& monitor, TFormDBMonitor& db) : monitor_(monitor)
 
 void PlayerForm::FormShow() {
   listFetched_ = false;
-  monitor_.Guarded([this] {
-    PlayerShown = db_.Players.Locate("current", true);
-    if (PlayerShown) {
-      ShowStoredPlayer();
-      alias_ = ShownAlias;
-    } else {
-      // Nothing of a player who is no longer stored stays on show: his alias would keep Save from
-      // storing him again.
-      ShowNoPlayer();
-    }
-    const Value index = db_.GlobalSettings.Field("time_zone_index");
-    if (!index.IsNull()) {
-      const int64_t position = index.AsInt();
-      const bool listed = position >= 0 && position < static_cast<int64_t>(kTimeZoneChoices.size());
-      timeZoneIndex_ = listed ? static_cast<int>(position) : -1;
-    }
-  });
+  PlayerShown = db_.Players.Locate("current", true);
+  if (PlayerShown) {
+    ShowStoredPlayer();
+    alias_ = ShownAlias;
+  } else {
+    // Nothing of a player who is no longer stored stays on show: his alias would keep Save from
+    // storing him again.
+    ShowNoPlayer();
+  }
+  const Value index = db_.GlobalSettings.Field("time_zone_index");
+  if (!index.IsNull()) {
+    const int64_t position = index.AsInt();
+    const bool listed = position >= 0 && position < static_cast<int64_t>(kTimeZoneChoices.size());
+    timeZoneIndex_ = listed ? static_cast<int>(position) : -1;
+  }
 }
 
 void PlayerForm::EditAliesKeyPress(const std::string& alias) {
@@ -43,21 +41,22 @@ void PlayerForm::ComboBoxTimeZoneChange(int index) {
   saveEnabled_ = true;
 }
 
-bool PlayerForm::ButtonSaveClick(const std::function<void(bool changed)>& ended) {
-  // The zone first, so the games of a player saved with it are read in the zone chosen.
-  if (timeZoneChanged_) {
-    SaveTimeZone();
-    timeZoneChanged_ = false;
-  }
-  bool changed = false;
+void PlayerForm::ButtonSaveClick() {
+  // The zone first, so the games of a player saved with it are read in the zone chosen. A zone
+  // that cannot be stored is reported, and Save still goes on with the alias.
   saveEnabled_ = false;
-  if (aliasChanged_) {
-    aliasChanged_ = false;
-    changed = SavePlayer(ended);
-  } else if (ended) {
-    ended(false);
+  if (!timeZoneChanged_) return;
+  timeZoneChanged_ = false;
+  SaveTimeZone();
+}
+
+bool PlayerForm::SaveAlias(const std::function<void(bool changed)>& ended) {
+  if (!aliasChanged_) {
+    if (ended) ended(false);
+    return false;
   }
-  return changed;
+  aliasChanged_ = false;
+  return SavePlayer(ended);
 }
 
 bool PlayerForm::SavePlayer(const std::function<void(bool changed)>& ended) {
@@ -71,23 +70,22 @@ bool PlayerForm::SavePlayer(const std::function<void(bool changed)>& ended) {
   const auto changed = std::make_shared<bool>(false);
   monitor_.SaveMonitoredPlayer(alias_, previous, [this, changed, ended](bool saved) {
     // A player the server does not know has been reported by the lookup; nothing changes.
-    if (saved) {
-      listFetched_ = true;
-      monitor_.Guarded([this] {
-        PlayerShown = db_.Players.Locate("current", true);
-        if (PlayerShown) ShowStoredPlayer();
-      });
-    }
+    if (saved) listFetched_ = true;
     *changed = saved;
     if (ended) ended(saved);
   });
   return *changed;
 }
 
+void PlayerForm::ShowSavedPlayer() {
+  PlayerShown = db_.Players.Locate("current", true);
+  if (PlayerShown) ShowStoredPlayer();
+}
+
 void PlayerForm::SaveTimeZone() {
   if (timeZoneIndex_ < 0 || timeZoneIndex_ >= static_cast<int>(kTimeZoneChoices.size())) return;
   const TimeZoneChoice& choice = kTimeZoneChoices[static_cast<size_t>(timeZoneIndex_)];
-  monitor_.Guarded([&] { db_.SetTimeZone(choice.index, choice.hours, choice.minutes); });
+  db_.SetTimeZone(choice.index, choice.hours, choice.minutes);
 }
 
 bool PlayerForm::ButtonDeleteClick() {
@@ -100,19 +98,20 @@ bool PlayerForm::ButtonDeleteClick() {
   return shown;
 }
 
-void PlayerForm::FormClose(const WindowGeometry& place) {
+void PlayerForm::FormClose() {
   if (PlayerShown && listFetched_) monitor_.RefillCurrentGames();
   listFetched_ = false;
-  monitor_.Guarded([&] { StoreFormPosition(db_.InterfaceSettings, kFormName, place); });
+}
+
+void PlayerForm::StorePlace(const WindowGeometry& place) {
+  StoreFormPosition(db_.InterfaceSettings, kFormName, place);
 }
 
 void PlayerForm::ShowStoredLook(const std::function<void(const FormProperties&)>& apply) {
-  monitor_.Guarded([&] {
-    const FormProperties stored = ReadFormProperties(
-        ReadInterfaceProperties(db_.InterfaceSettings, kFormName), kFormPlayerNumbers);
-    apply(stored);
-    ReportLeftOutProperties(stored.problems);
-  });
+  const FormProperties stored = ReadFormProperties(
+      ReadInterfaceProperties(db_.InterfaceSettings, kFormName), kFormPlayerNumbers);
+  apply(stored);
+  ReportLeftOutProperties(stored.problems);
 }
 
 void PlayerForm::ShowStoredPlayer() {

@@ -13,7 +13,8 @@ class TFormDBMonitor;
 // The player window without its widgets: the monitored player by alias, his stored id and
 // scores, his deletion, and the time zone of the server times. Saving an alias makes that player
 // the monitored one at once, through the monitor; closing the window after such a Save fills
-// the current games afresh from his list. Every step runs inside the monitor's guard.
+// the current games afresh from his list. The window runs each step inside the monitor's guard,
+// except those that hand over to the monitor's own commands and requests.
 class PlayerForm {
  public:
   PlayerForm(Monitor& monitor, TFormDBMonitor& db);
@@ -24,14 +25,21 @@ class PlayerForm {
   void FormShow();
   void EditAliesKeyPress(const std::string& alias);
   void ComboBoxTimeZoneChange(int index);
-  // Answers whether the monitored player changed; `ended` hears it once a lookup of the alias
-  // has ended (at once when the monitor's requests run in a row).
-  bool ButtonSaveClick(const std::function<void(bool changed)>& ended = {});
+  // Save's own part: the zone chosen is stored; Save is disabled.
+  void ButtonSaveClick();
+  // Save's request, after ButtonSaveClick and outside the guard: an alias typed becomes the
+  // monitored player through the monitor's lookup. Answers whether the monitored player changed;
+  // `ended` hears it once the lookup has ended (at once when the monitor's requests run in a row).
+  bool SaveAlias(const std::function<void(bool changed)>& ended);
+  // Once the lookup saved the player: the stored player is shown.
+  void ShowSavedPlayer();
   // Answers whether the monitored player changed.
   bool ButtonDeleteClick();
-  // The window closes: the games of a player saved in this showing refill CurrentGames, and the
-  // window's place is stored when positions are.
-  void FormClose(const WindowGeometry& place);
+  // The window closes: the games of a player saved in this showing refill CurrentGames, through
+  // the monitor's own command.
+  void FormClose();
+  // The window's place is stored when positions are.
+  void StorePlace(const WindowGeometry& place);
 
   // At each show: the window applies its stored colours and place, then whatever could not be read
   // is reported.

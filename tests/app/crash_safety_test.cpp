@@ -93,7 +93,7 @@ class MonitorProcess {
   }
   ~MonitorProcess() {
     if (!exited_) Stop(SIGKILL);
-    reader_.join();
+    if (reader_.joinable()) reader_.join();
   }
 
   pid_t Pid() const { return pid_; }
@@ -118,6 +118,9 @@ class MonitorProcess {
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     exited_ = true;
+    // Its output is whole only once the pipe is drained: a busy machine can end the process
+    // before the reader has taken the last lines.
+    if (reader_.joinable()) reader_.join();
     return status;
   }
 

@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "base/records.h"
+#include "fake_desktop.h"
 #include "gui/gui_test_support.h"
+#include "gui/reporting_guard.h"
 #include "store/db_monitor.h"
 #include "store/table_test_support.h"
 #include "support/fakes.h"
@@ -42,10 +44,14 @@ QPixmap Filled(int size, const QColor& color) {
 
 QColor MapColor(int imgNo) { return QColor(imgNo * 8, 100, 50); }
 
-CurrentGamesPictures FakePictures() {
-  return {[](int index, qreal) { return Filled(16, index == 0 ? kPlEmblem : kFnuEmblem); },
-          [](int imgNo, qreal) { return Filled(128, MapColor(imgNo)); }};
-}
+// The side emblems in colours of their own, and a colour for each map.
+class PagePictures : public testing::FakeDesktop {
+ public:
+  QPixmap SmallImage(int index, qreal) const override {
+    return Filled(16, index == 0 ? kPlEmblem : kFnuEmblem);
+  }
+  QPixmap MapPicture(int imgNo, qreal) const override { return Filled(128, MapColor(imgNo)); }
+};
 
 class CurrentGamesPageTest : public ::testing::Test {
  protected:
@@ -57,7 +63,7 @@ class CurrentGamesPageTest : public ::testing::Test {
   CurrentGamesPage& Page() {
     if (!page_) {
       page_ = std::make_unique<CurrentGamesPage>(CurrentGamesServices{
-          db_, clock_, dialogs_, data_.Path(), FakePictures(),
+          db_, clock_, testing::ReportingGuard(dialogs_), data_.Path(), pictures_,
           DateFormats::FromPatterns(QStringLiteral("yyyy-MM-dd"), QStringLiteral("HH:mm:ss"))});
       page_->resize(1000, 500);
     }
@@ -82,6 +88,7 @@ class CurrentGamesPageTest : public ::testing::Test {
   FixedClock clock_{At(12, 16)};
   TFormDBMonitor db_{dialogs_, clock_};
   TempDir data_;
+  PagePictures pictures_;
   std::unique_ptr<CurrentGamesPage> page_;
 };
 

@@ -23,6 +23,13 @@ class FakeDesktop : public Desktop {
   }
   QIcon SmallIcon(int) const override { return QIcon(Picture(16, Qt::gray)); }
   QPixmap MessageImage(int, qreal) const override { return Picture(32, Qt::blue); }
+  QPixmap SmallImage(int, qreal) const override { return Picture(16, Qt::gray); }
+  // A colour of its own for each map, so a test can tell which map is shown.
+  QPixmap MapPicture(int imgNo, qreal) const override {
+    QPixmap pixmap(128, 128);
+    pixmap.fill(QColor(imgNo * 8 % 256, 100, 50));
+    return pixmap;
+  }
   bool TrayAvailable() const override { return trayAvailable; }
   // The notification service on the test's own bus, when it runs one.
   std::unique_ptr<DesktopNotifier> MakeNotifier(Tray&) const override {

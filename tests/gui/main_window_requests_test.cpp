@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QEventLoop>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
@@ -116,9 +121,10 @@ class MainWindowRequestsTest : public MainWindowTest {
   }
   void Search(const QString& alias, bool allGames) {
     PlayerGamesPage& page = *Window().PlayerGames;
-    page.EditAliesFilter->setText(alias);
-    (allGames ? page.RBModeAll : page.RBModeCurr)->setChecked(true);
-    page.ButtonSearchPlayer->click();
+    testing::Child<QLineEdit>(page, "EditAliesFilter")->setText(alias);
+    (allGames ? testing::Child<QRadioButton>(page, "RBModeAll") : testing::Child<QRadioButton>(page, "RBModeCurr"))
+        ->setChecked(true);
+    testing::Child<QPushButton>(page, "ButtonSearchPlayer")->click();
   }
   QString Status() { return Window().StatusText->text(); }
   int Asked(const char* mode) { return server_.RequestCount(sim::XmlModeKey(mode)); }
@@ -127,18 +133,22 @@ class MainWindowRequestsTest : public MainWindowTest {
   PlayerGamesView ShownPlayerGames() {
     PlayerGamesPage& page = *Window().PlayerGames;
     PlayerGamesView view;
-    view.rows = page.DBGridPlayerGames->model()->rowCount();
+    view.rows = testing::Child<QTableView>(page, "DBGridPlayerGames")->model()->rowCount();
     view.stored = db_.PlayerGames.RecordCount();
-    for (const QLabel* label : {page.LabelGlicko, page.LabelScore, page.LabelCurrentGames,
-                                page.LabelTotalGames, page.LabelSelectedGames, page.LabelWinnings,
-                                page.LabelDraws, page.LabelDefeats, page.LabelName}) {
+    for (const QLabel* label :
+         {testing::Child<QLabel>(page, "LabelGlicko"), testing::Child<QLabel>(page, "LabelScore"),
+          testing::Child<QLabel>(page, "LabelCurrentGames"), testing::Child<QLabel>(page, "LabelTotalGames"),
+          testing::Child<QLabel>(page, "LabelSelectedGames"), testing::Child<QLabel>(page, "LabelWinnings"),
+          testing::Child<QLabel>(page, "LabelDraws"), testing::Child<QLabel>(page, "LabelDefeats"),
+          testing::Child<QLabel>(page, "LabelName")}) {
       view.labels.push_back(label->text().toStdString());
     }
-    view.labels.push_back(page.GBoxPlayerInfo->title().toStdString());
-    for (int i = 0; i < page.CBCompetitorFilter->count(); ++i) {
-      view.competitors.push_back(page.CBCompetitorFilter->itemText(i).toStdString());
+    view.labels.push_back(testing::Child<QGroupBox>(page, "GBoxPlayerInfo")->title().toStdString());
+    for (int i = 0; i < testing::Child<QComboBox>(page, "CBCompetitorFilter")->count(); ++i) {
+      view.competitors.push_back(
+          testing::Child<QComboBox>(page, "CBCompetitorFilter")->itemText(i).toStdString());
     }
-    view.alias = page.EditAliesFilter->text().toStdString();
+    view.alias = testing::Child<QLineEdit>(page, "EditAliesFilter")->text().toStdString();
     return view;
   }
 
@@ -298,11 +308,11 @@ TEST_P(UnreadablePlayerTest, AHideAndShowLeavesThePlayerGamesAsTheyWere) {
   Search(QStringLiteral("alpha"), true);
   ASSERT_TRUE(Idle());
   PlayerGamesPage& page = *form.PlayerGames;
-  page.CBMapFilter->setCurrentIndex(3);
+  testing::Child<QComboBox>(page, "CBMapFilter")->setCurrentIndex(3);
   const PlayerGamesView searched = ShownPlayerGames();
   ASSERT_EQ(searched.rows, 6);
-  const QString map = page.CBMapFilter->currentText();
-  const int maps = page.CBMapFilter->count();
+  const QString map = testing::Child<QComboBox>(page, "CBMapFilter")->currentText();
+  const int maps = testing::Child<QComboBox>(page, "CBMapFilter")->count();
   const int asked = server_.RequestCount(sim::kXmlPath);
   const int boxes = BoxesShown();
 
@@ -310,8 +320,8 @@ TEST_P(UnreadablePlayerTest, AHideAndShowLeavesThePlayerGamesAsTheyWere) {
   form.show();
   ASSERT_TRUE(Idle());
   EXPECT_EQ(ShownPlayerGames(), searched);
-  EXPECT_EQ(page.CBMapFilter->currentText(), map);
-  EXPECT_EQ(page.CBMapFilter->count(), maps);
+  EXPECT_EQ(testing::Child<QComboBox>(page, "CBMapFilter")->currentText(), map);
+  EXPECT_EQ(testing::Child<QComboBox>(page, "CBMapFilter")->count(), maps);
   EXPECT_EQ(server_.RequestCount(sim::kXmlPath), asked);
   EXPECT_EQ(BoxesShown(), boxes);
 }
@@ -403,7 +413,7 @@ TEST_F(MainWindowSlowSearchTest, TheWindowGoesOnWhileASlowSearchRunsAndShowsItsR
 
   Search(QStringLiteral("alpha"), true);
   ASSERT_TRUE(runner_.InFlight());
-  EXPECT_FALSE(form.PlayerGames->ButtonSearchPlayer->isEnabled());
+  EXPECT_FALSE(testing::Child<QPushButton>(*form.PlayerGames, "ButtonSearchPlayer")->isEnabled());
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return !runner_.InFlight() || Status().contains(QStringLiteral(" MB")); },
       kPatienceMs));
@@ -419,9 +429,10 @@ TEST_F(MainWindowSlowSearchTest, TheWindowGoesOnWhileASlowSearchRunsAndShowsItsR
   const PlayerGamesView found = ShownPlayerGames();
   EXPECT_EQ(found.rows, 2502);
   EXPECT_EQ(found.stored, 2502);
-  EXPECT_EQ(form.PlayerGames->LabelTotalGames->text(), QStringLiteral("2502"));
-  EXPECT_TRUE(form.PlayerGames->ButtonSearchPlayer->isEnabled());
-  EXPECT_EQ(form.PlayerGames->ButtonSearchPlayer->text(), QStringLiteral("Search"));
+  EXPECT_EQ(testing::Child<QLabel>(*form.PlayerGames, "LabelTotalGames")->text(), QStringLiteral("2502"));
+  EXPECT_TRUE(testing::Child<QPushButton>(*form.PlayerGames, "ButtonSearchPlayer")->isEnabled());
+  EXPECT_EQ(testing::Child<QPushButton>(*form.PlayerGames, "ButtonSearchPlayer")->text(),
+            QStringLiteral("Search"));
   EXPECT_THAT(Status().toStdString(), Not(HasSubstr("Fetching")));
   EXPECT_THAT(dialogs_.errors, IsEmpty());
 }
@@ -445,8 +456,9 @@ TEST_F(MainWindowSlowSearchTest, CancelLeavesThePlayerGamesAsTheyWereAndTheNextS
   EXPECT_EQ(ShownPlayerGames(), before);
   EXPECT_FALSE(form.CancelRequest->isVisible());
   EXPECT_TRUE(testing::Child<QAction>(form, "Loadcurrentgames1")->isEnabled());
-  EXPECT_TRUE(form.PlayerGames->ButtonSearchPlayer->isEnabled());
-  EXPECT_EQ(form.PlayerGames->ButtonSearchPlayer->text(), QStringLiteral("Search"));
+  EXPECT_TRUE(testing::Child<QPushButton>(*form.PlayerGames, "ButtonSearchPlayer")->isEnabled());
+  EXPECT_EQ(testing::Child<QPushButton>(*form.PlayerGames, "ButtonSearchPlayer")->text(),
+            QStringLiteral("Search"));
   EXPECT_THAT(dialogs_.errors, IsEmpty());
 
   // Cancel broke off that request only.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -118,7 +119,7 @@ TEST_F(MainWindowTest,
             QGuiApplication::palette().color(QPalette::Button));
   EXPECT_EQ(form.pos(), QPoint(40, 30));
   EXPECT_EQ(form.size(), QSize(500, 300));
-  QComboBox* maps = form.PlayerGames->CBMapFilter;
+  QComboBox* maps = testing::Child<QComboBox>(*form.PlayerGames, "CBMapFilter");
   ASSERT_EQ(maps->count(), 28);
   db_.Maps.First();
   EXPECT_EQ(maps->itemText(0).toStdString(), db_.Maps.Field("map_name").AsText());
@@ -152,7 +153,7 @@ TEST_F(MainWindowTest, AStoredValueThatIsNoValueIsReportedAndTheOthersStillApply
   EXPECT_THAT(dialogs_.errors, ElementsAre(EndsWith("\nForm1.Color: 'dark' is not a colour")));
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::black));
   EXPECT_EQ(form.width(), 640);
-  EXPECT_EQ(form.PlayerGames->CBMapFilter->count(), 28);
+  EXPECT_EQ(testing::Child<QComboBox>(*form.PlayerGames, "CBMapFilter")->count(), 28);
 }
 
 TEST_F(MainWindowTest, ATickThatAnnouncesShowsTheNewestMessageAndSwitchesTheTray) {

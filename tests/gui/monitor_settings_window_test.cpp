@@ -3,13 +3,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <functional>
 
+#include "gui/desktop_program.h"
 #include "gui/main_window.h"
 #include "gui_test_support.h"
 #include "main_window_fixture.h"
@@ -27,8 +35,9 @@ class MonitorSettingsWindowTest : public MainWindowTest {
 
   TFormMonitorSettings& Settings() {
     if (!settings_) {
-      settings_ = std::make_unique<TFormMonitorSettings>(Form(), db_, dialogs_, env_,
+      settings_ = std::make_unique<TFormMonitorSettings>(Form().RunState(), db_, dialogs_, env_,
                                                          "/opt/my apps/tarn-monitor");
+      ConnectLook(*settings_, Form());
     }
     return *settings_;
   }
@@ -64,22 +73,23 @@ TEST_F(MonitorSettingsWindowTest, PagesControlsAndCaptionsAsDesigned) {
   EXPECT_GE(window.width(), 337);
   EXPECT_GE(window.height(), 177);
   std::vector<std::string> pages;
-  for (int i = 0; i < window.PageControl1->count(); ++i) {
-    pages.push_back(window.PageControl1->tabText(i).toStdString());
+  for (int i = 0; i < testing::Child<QTabWidget>(window, "PageControl1")->count(); ++i) {
+    pages.push_back(testing::Child<QTabWidget>(window, "PageControl1")->tabText(i).toStdString());
   }
   EXPECT_THAT(pages, ElementsAre("Synchronize", "System", "Interface"));
-  EXPECT_EQ(window.PageControl1->currentIndex(), 0);
-  EXPECT_TRUE(window.CheckNewVersion->isHidden());
-  EXPECT_FALSE(window.ButtonSave->isEnabled());
-  EXPECT_EQ(window.DBEdit1->text().toStdString(), "10");
-  EXPECT_EQ(window.DBEdit2->text().toStdString(), "1");
-  EXPECT_TRUE(window.CBShowToolbar->isChecked());
-  EXPECT_TRUE(window.CBStoreLastPosition->isChecked());
-  EXPECT_FALSE(window.CBStartAtLogin->isChecked());
-  EXPECT_EQ(window.ColorBoxBackground->currentText().toStdString(), "Black");
-  EXPECT_EQ(window.ColorBoxFont->currentText().toStdString(), "Yellow");
+  EXPECT_EQ(testing::Child<QTabWidget>(window, "PageControl1")->currentIndex(), 0);
+  EXPECT_TRUE(testing::Child<QCheckBox>(window, "CheckNewVersion")->isHidden());
+  EXPECT_FALSE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
+  EXPECT_EQ(testing::Child<QLineEdit>(window, "DBEdit1")->text().toStdString(), "10");
+  EXPECT_EQ(testing::Child<QLineEdit>(window, "DBEdit2")->text().toStdString(), "1");
+  EXPECT_TRUE(testing::Child<QCheckBox>(window, "CBShowToolbar")->isChecked());
+  EXPECT_TRUE(testing::Child<QCheckBox>(window, "CBStoreLastPosition")->isChecked());
+  EXPECT_FALSE(testing::Child<QCheckBox>(window, "CBStartAtLogin")->isChecked());
+  EXPECT_EQ(testing::Child<QComboBox>(window, "ColorBoxBackground")->currentText().toStdString(), "Black");
+  EXPECT_EQ(testing::Child<QComboBox>(window, "ColorBoxFont")->currentText().toStdString(), "Yellow");
   for (const char* name : {"Maroon", "Money Green", "Button Face", "Window Text"}) {
-    EXPECT_GE(window.ColorBoxBackground->findText(QString::fromUtf8(name)), 0) << name;
+    EXPECT_GE(testing::Child<QComboBox>(window, "ColorBoxBackground")->findText(QString::fromUtf8(name)), 0)
+        << name;
   }
   EXPECT_THAT(dialogs_.errors, IsEmpty());
 }
@@ -88,13 +98,13 @@ TEST_F(MonitorSettingsWindowTest, ASavedColourRecoloursBothWindowsAndReachesTheF
   TForm1& form = Form();
   TFormMonitorSettings& window = Settings();
   window.show();
-  Choose(window.ColorBoxBackground, QStringLiteral("Red"));
-  Choose(window.ColorBoxFont, QStringLiteral("Button Face"));
-  EXPECT_TRUE(window.ButtonSave->isEnabled());
+  Choose(testing::Child<QComboBox>(window, "ColorBoxBackground"), QStringLiteral("Red"));
+  Choose(testing::Child<QComboBox>(window, "ColorBoxFont"), QStringLiteral("Button Face"));
+  EXPECT_TRUE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::black));  // not before Save
 
-  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
-  EXPECT_FALSE(window.ButtonSave->isEnabled());
+  QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
+  EXPECT_FALSE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
   const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
   EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::red));
   EXPECT_EQ(form.palette().color(QPalette::WindowText), buttonFace);
@@ -106,7 +116,7 @@ TEST_F(MonitorSettingsWindowTest, ASavedColourRecoloursBothWindowsAndReachesTheF
   // Shown again, the list names the stored system colour.
   window.close();
   window.show();
-  EXPECT_EQ(window.ColorBoxFont->currentText().toStdString(), "Button Face");
+  EXPECT_EQ(testing::Child<QComboBox>(window, "ColorBoxFont")->currentText().toStdString(), "Button Face");
   EXPECT_THAT(dialogs_.errors, IsEmpty());
 }
 
@@ -115,9 +125,9 @@ TEST_F(MonitorSettingsWindowTest, TheToolBarChoiceTakesEffectOnSave) {
   TFormMonitorSettings& window = Settings();
   window.show();
   auto* toolBar = form.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
-  QTest::mouseClick(window.CBShowToolbar, Qt::LeftButton);
+  QTest::mouseClick(testing::Child<QCheckBox>(window, "CBShowToolbar"), Qt::LeftButton);
   EXPECT_FALSE(toolBar->isHidden());
-  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
   EXPECT_TRUE(toolBar->isHidden());
   EXPECT_EQ(OnDisk("Form1.ToolBar1.Visible"), "0");
 }
@@ -127,20 +137,21 @@ TEST_F(MonitorSettingsWindowTest, PeriodBoxesTakeNumberCharactersAndALoneMinusIs
   ASSERT_EQ(Form().RunState().CheckInterval(), 10 * 60000);
   TFormMonitorSettings& window = Settings();
   window.show();
-  window.DBEdit1->clear();
-  QTest::keyClicks(window.DBEdit1, QStringLiteral("x"));  // refused, yet Save is enabled
-  EXPECT_EQ(window.DBEdit1->text().toStdString(), "");
-  EXPECT_TRUE(window.ButtonSave->isEnabled());
-  QTest::keyClicks(window.DBEdit1, QStringLiteral("-"));
-  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  testing::Child<QLineEdit>(window, "DBEdit1")->clear();
+  QTest::keyClicks(testing::Child<QLineEdit>(window, "DBEdit1"),
+                   QStringLiteral("x"));  // refused, yet Save is enabled
+  EXPECT_EQ(testing::Child<QLineEdit>(window, "DBEdit1")->text().toStdString(), "");
+  EXPECT_TRUE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
+  QTest::keyClicks(testing::Child<QLineEdit>(window, "DBEdit1"), QStringLiteral("-"));
+  QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
   EXPECT_THAT(dialogs_.errors,
               ElementsAre("GlobalSettings: '-' is not a valid integer value for field "
                           "'sync_period_currgames'"));
-  EXPECT_TRUE(window.ButtonSave->isEnabled());
+  EXPECT_TRUE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
 
-  window.DBEdit1->selectAll();
-  QTest::keyClicks(window.DBEdit1, QStringLiteral("15"));
-  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  testing::Child<QLineEdit>(window, "DBEdit1")->selectAll();
+  QTest::keyClicks(testing::Child<QLineEdit>(window, "DBEdit1"), QStringLiteral("15"));
+  QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
   EXPECT_EQ(dialogs_.errors.size(), 1u);
   testing::RecordingDialogs otherDialogs;
   TFormDBMonitor onDisk(otherDialogs, clock_);
@@ -154,16 +165,17 @@ TEST_F(MonitorSettingsWindowTest, CancelCloseAndTheCloseBoxLeaveEveryTableAsSave
   SetProperty("StoreLastPosition", "-1");
   TFormMonitorSettings& window = Settings();
   const std::function<void()> closings[] = {
-      [&] { QTest::mouseClick(window.ButtonCancel, Qt::LeftButton); },
-      [&] { QTest::mouseClick(window.ButtonClose, Qt::LeftButton); },
+      [&] { QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonCancel"), Qt::LeftButton); },
+      [&] { QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonClose"), Qt::LeftButton); },
       [&] { window.close(); },  // the close box
   };
   for (const auto& close : closings) {
     window.show();
-    window.DBEdit2->selectAll();
-    QTest::keyClicks(window.DBEdit2, QStringLiteral("7"));
-    window.EditTarndir->selectAll();
-    QTest::keyClicks(window.EditTarndir, QString::fromStdString(dir_.Path().string()));
+    testing::Child<QLineEdit>(window, "DBEdit2")->selectAll();
+    QTest::keyClicks(testing::Child<QLineEdit>(window, "DBEdit2"), QStringLiteral("7"));
+    testing::Child<QLineEdit>(window, "EditTarndir")->selectAll();
+    QTest::keyClicks(testing::Child<QLineEdit>(window, "EditTarndir"),
+                     QString::fromStdString(dir_.Path().string()));
     window.move(window.pos() + QPoint(1, 0));
     close();
     EXPECT_FALSE(window.isVisible());
@@ -171,8 +183,8 @@ TEST_F(MonitorSettingsWindowTest, CancelCloseAndTheCloseBoxLeaveEveryTableAsSave
     EXPECT_EQ(db_.GlobalSettings.Field("sync_period_players").AsInt(), 1);
     EXPECT_EQ(OnDisk("FormMonitorSettings.Left"), std::to_string(window.x()));  // still stored
     window.show();
-    EXPECT_EQ(window.DBEdit2->text().toStdString(), "1");
-    EXPECT_EQ(window.EditTarndir->text().toStdString(), "");
+    EXPECT_EQ(testing::Child<QLineEdit>(window, "DBEdit2")->text().toStdString(), "1");
+    EXPECT_EQ(testing::Child<QLineEdit>(window, "EditTarndir")->text().toStdString(), "");
     window.hide();
   }
   // The row's next post, as the players refresh writes last_sync, takes no typed period.
@@ -185,45 +197,45 @@ TEST_F(MonitorSettingsWindowTest, CancelCloseAndTheCloseBoxLeaveEveryTableAsSave
 TEST_F(MonitorSettingsWindowTest, AFolderTypedOrPickedIsStoredOnSaveWhenItExists) {
   TFormMonitorSettings& window = Settings();
   window.show();
-  QTest::mouseClick(window.SpeedButton1, Qt::LeftButton);  // cancelled
-  EXPECT_EQ(window.EditTarndir->text().toStdString(), "");
-  EXPECT_FALSE(window.ButtonSave->isEnabled());
+  QTest::mouseClick(testing::Child<QToolButton>(window, "SpeedButton1"), Qt::LeftButton);  // cancelled
+  EXPECT_EQ(testing::Child<QLineEdit>(window, "EditTarndir")->text().toStdString(), "");
+  EXPECT_FALSE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
 
   const std::string missing = (dir_ / "missing").string();
-  QTest::keyClicks(window.EditReplaydir, QString::fromStdString(missing));
-  EXPECT_TRUE(window.ButtonSave->isEnabled());  // typing is a change
+  QTest::keyClicks(testing::Child<QLineEdit>(window, "EditReplaydir"), QString::fromStdString(missing));
+  EXPECT_TRUE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());  // typing is a change
   dialogs_.pickedFolders = {"/picked/tarn"};
-  QTest::mouseClick(window.SpeedButton1, Qt::LeftButton);
-  EXPECT_EQ(window.EditTarndir->text().toStdString(), "/picked/tarn");
-  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  QTest::mouseClick(testing::Child<QToolButton>(window, "SpeedButton1"), Qt::LeftButton);
+  EXPECT_EQ(testing::Child<QLineEdit>(window, "EditTarndir")->text().toStdString(), "/picked/tarn");
+  QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
   EXPECT_THAT(dialogs_.errors, ElementsAre("The folder /picked/tarn does not exist"));
   // The window stays as it is, nothing written.
   EXPECT_TRUE(window.isVisible());
-  EXPECT_TRUE(window.ButtonSave->isEnabled());
-  EXPECT_EQ(window.EditReplaydir->text().toStdString(), missing);
+  EXPECT_TRUE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
+  EXPECT_EQ(testing::Child<QLineEdit>(window, "EditReplaydir")->text().toStdString(), missing);
   EXPECT_EQ(OnDiskUserSetting("tarndir"), "");
 
   const std::string tarn = (dir_ / "tarn").string();
   const std::string replays = (dir_ / "replays").string();
   std::filesystem::create_directories(tarn);
   std::filesystem::create_directories(replays);
-  window.EditTarndir->selectAll();
-  QTest::keyClicks(window.EditTarndir, QString::fromStdString(tarn));
-  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  testing::Child<QLineEdit>(window, "EditTarndir")->selectAll();
+  QTest::keyClicks(testing::Child<QLineEdit>(window, "EditTarndir"), QString::fromStdString(tarn));
+  QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
   EXPECT_THAT(dialogs_.errors, ElementsAre("The folder /picked/tarn does not exist",
                                            "The folder " + missing + " does not exist"));
-  window.EditReplaydir->selectAll();
-  QTest::keyClicks(window.EditReplaydir, QString::fromStdString(replays));
-  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  testing::Child<QLineEdit>(window, "EditReplaydir")->selectAll();
+  QTest::keyClicks(testing::Child<QLineEdit>(window, "EditReplaydir"), QString::fromStdString(replays));
+  QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
   EXPECT_EQ(dialogs_.errors.size(), 2u);
-  EXPECT_FALSE(window.ButtonSave->isEnabled());
+  EXPECT_FALSE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
   EXPECT_EQ(OnDiskUserSetting("tarndir"), tarn);
   EXPECT_EQ(OnDiskUserSetting("replaydir"), replays);
 
-  window.EditReplaydir->selectAll();
-  QTest::keyClick(window.EditReplaydir, Qt::Key_Delete);  // emptied: no folder
-  EXPECT_TRUE(window.ButtonSave->isEnabled());
-  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  testing::Child<QLineEdit>(window, "EditReplaydir")->selectAll();
+  QTest::keyClick(testing::Child<QLineEdit>(window, "EditReplaydir"), Qt::Key_Delete);  // emptied: no folder
+  EXPECT_TRUE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
+  QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
   EXPECT_EQ(OnDiskUserSetting("replaydir"), "");
   EXPECT_EQ(OnDiskUserSetting("tarndir"), tarn);
 }
@@ -231,15 +243,15 @@ TEST_F(MonitorSettingsWindowTest, AFolderTypedOrPickedIsStoredOnSaveWhenItExists
 TEST_F(MonitorSettingsWindowTest, TheLoginStartBoxWritesTheEntryOnSave) {
   TFormMonitorSettings& window = Settings();
   window.show();
-  QTest::mouseClick(window.CBStartAtLogin, Qt::LeftButton);
+  QTest::mouseClick(testing::Child<QCheckBox>(window, "CBStartAtLogin"), Qt::LeftButton);
   const auto entry = dir_ / "config" / "autostart" / "tarn-monitor.desktop";
   EXPECT_FALSE(std::filesystem::exists(entry));
-  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
   EXPECT_THAT(testing::ReadText(entry),
               ::testing::HasSubstr("\nExec=\"/opt/my apps/tarn-monitor\"\n"));
   window.close();
   window.show();
-  EXPECT_TRUE(window.CBStartAtLogin->isChecked());
+  EXPECT_TRUE(testing::Child<QCheckBox>(window, "CBStartAtLogin")->isChecked());
 }
 
 TEST_F(MonitorSettingsWindowTest, ClosingStoresThePlaceAndAPlaceOffEveryScreenIsBroughtBack) {
@@ -247,7 +259,7 @@ TEST_F(MonitorSettingsWindowTest, ClosingStoresThePlaceAndAPlaceOffEveryScreenIs
   TFormMonitorSettings& window = Settings();
   window.show();
   window.move(screen.left() + 30, screen.top() + 20);
-  QTest::mouseClick(window.ButtonClose, Qt::LeftButton);
+  QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonClose"), Qt::LeftButton);
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(OnDisk("FormMonitorSettings.Left"), std::to_string(screen.left() + 30));
   EXPECT_EQ(OnDisk("FormMonitorSettings.Top"), std::to_string(screen.top() + 20));
@@ -280,29 +292,33 @@ TEST_F(MonitorSettingsWindowTest, TheReminderAndNotificationChoicesAreSavedBySav
     return std::make_pair(stored.GlobalSettings.Field("remind_hours").AsInt(),
                           stored.GlobalSettings.Field("desktop_notifications").AsBool());
   };
-  EXPECT_EQ(window.SpinRemindHours->value(), 12);
-  EXPECT_FALSE(window.CBDesktopNotifications->isChecked());
-  EXPECT_EQ(window.PageControl1->indexOf(window.SpinRemindHours->parentWidget()), 0);
-  EXPECT_EQ(window.PageControl1->indexOf(window.CBDesktopNotifications->parentWidget()), 0);
+  EXPECT_EQ(testing::Child<QSpinBox>(window, "SpinRemindHours")->value(), 12);
+  EXPECT_FALSE(testing::Child<QCheckBox>(window, "CBDesktopNotifications")->isChecked());
+  EXPECT_EQ(testing::Child<QTabWidget>(window, "PageControl1")
+                ->indexOf(testing::Child<QSpinBox>(window, "SpinRemindHours")->parentWidget()),
+            0);
+  EXPECT_EQ(testing::Child<QTabWidget>(window, "PageControl1")
+                ->indexOf(testing::Child<QCheckBox>(window, "CBDesktopNotifications")->parentWidget()),
+            0);
 
-  window.SpinRemindHours->setValue(3);
-  QTest::mouseClick(window.CBDesktopNotifications, Qt::LeftButton);
-  EXPECT_TRUE(window.ButtonSave->isEnabled());
-  QTest::mouseClick(window.ButtonCancel, Qt::LeftButton);
+  testing::Child<QSpinBox>(window, "SpinRemindHours")->setValue(3);
+  QTest::mouseClick(testing::Child<QCheckBox>(window, "CBDesktopNotifications"), Qt::LeftButton);
+  EXPECT_TRUE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
+  QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonCancel"), Qt::LeftButton);
   EXPECT_EQ(onDisk(), std::make_pair(int64_t{12}, false));
   window.show();
-  EXPECT_EQ(window.SpinRemindHours->value(), 12);
-  EXPECT_FALSE(window.CBDesktopNotifications->isChecked());
+  EXPECT_EQ(testing::Child<QSpinBox>(window, "SpinRemindHours")->value(), 12);
+  EXPECT_FALSE(testing::Child<QCheckBox>(window, "CBDesktopNotifications")->isChecked());
 
-  window.SpinRemindHours->setValue(0);
-  EXPECT_EQ(window.SpinRemindHours->text().toStdString(), "never");
-  QTest::mouseClick(window.CBDesktopNotifications, Qt::LeftButton);
-  QTest::mouseClick(window.ButtonSave, Qt::LeftButton);
+  testing::Child<QSpinBox>(window, "SpinRemindHours")->setValue(0);
+  EXPECT_EQ(testing::Child<QSpinBox>(window, "SpinRemindHours")->text().toStdString(), "never");
+  QTest::mouseClick(testing::Child<QCheckBox>(window, "CBDesktopNotifications"), Qt::LeftButton);
+  QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
   EXPECT_EQ(onDisk(), std::make_pair(int64_t{0}, true));
   window.close();
   window.show();
-  EXPECT_EQ(window.SpinRemindHours->value(), 0);
-  EXPECT_TRUE(window.CBDesktopNotifications->isChecked());
+  EXPECT_EQ(testing::Child<QSpinBox>(window, "SpinRemindHours")->value(), 0);
+  EXPECT_TRUE(testing::Child<QCheckBox>(window, "CBDesktopNotifications")->isChecked());
   EXPECT_THAT(dialogs_.errors, IsEmpty());
 }
 

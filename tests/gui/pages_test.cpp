@@ -3,11 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 
-#include "gui/pictures.h"
 #include "gui_test_support.h"
 #include "main_window_fixture.h"
 #include "sim/sim_server.h"
@@ -32,15 +39,16 @@ class PagesTest : public MainWindowTest {
 
   void Search(const QString& alias, bool allGames = true) {
     PlayerGamesPage& page = Page();
-    page.EditAliesFilter->setText(alias);
-    (allGames ? page.RBModeAll : page.RBModeCurr)->setChecked(true);
-    QTest::mouseClick(page.ButtonSearchPlayer, Qt::LeftButton);
+    testing::Child<QLineEdit>(page, "EditAliesFilter")->setText(alias);
+    (allGames ? testing::Child<QRadioButton>(page, "RBModeAll") : testing::Child<QRadioButton>(page, "RBModeCurr"))
+        ->setChecked(true);
+    QTest::mouseClick(testing::Child<QPushButton>(page, "ButtonSearchPlayer"), Qt::LeftButton);
   }
 
   // What the grid shows in a column, row by row.
   std::vector<std::string> Column(int column) {
     std::vector<std::string> texts;
-    QAbstractItemModel* model = Page().DBGridPlayerGames->model();
+    QAbstractItemModel* model = testing::Child<QTableView>(Page(), "DBGridPlayerGames")->model();
     for (int row = 0; row < model->rowCount(); ++row) {
       texts.push_back(model->index(row, column).data().toString().toStdString());
     }
@@ -49,8 +57,10 @@ class PagesTest : public MainWindowTest {
 
   std::vector<std::string> Statistics() {
     PlayerGamesPage& p = Page();
-    return {p.LabelSelectedGames->text().toStdString(), p.LabelWinnings->text().toStdString(),
-            p.LabelDraws->text().toStdString(), p.LabelDefeats->text().toStdString()};
+    return {testing::Child<QLabel>(p, "LabelSelectedGames")->text().toStdString(),
+            testing::Child<QLabel>(p, "LabelWinnings")->text().toStdString(),
+            testing::Child<QLabel>(p, "LabelDraws")->text().toStdString(),
+            testing::Child<QLabel>(p, "LabelDefeats")->text().toStdString()};
   }
 
   int Fetches() { return server_.RequestCount(sim::XmlModeKey("player_info")); }
@@ -58,22 +68,22 @@ class PagesTest : public MainWindowTest {
 
 TEST_F(PagesTest, ThePlayerGamesPageStartsAsDesigned) {
   PlayerGamesPage& page = Page();
-  EXPECT_EQ(page.ButtonSearchPlayer->text(), QStringLiteral("Search"));
-  EXPECT_TRUE(page.RBModeCurr->isChecked());
-  EXPECT_TRUE(page.CBPlFilter->isChecked());
-  EXPECT_TRUE(page.CBFnuFilter->isChecked());
-  EXPECT_FALSE(page.CBToday->isChecked());
-  EXPECT_EQ(page.GBoxPlayerInfo->title(), QStringLiteral("Player Info"));
+  EXPECT_EQ(testing::Child<QPushButton>(page, "ButtonSearchPlayer")->text(), QStringLiteral("Search"));
+  EXPECT_TRUE(testing::Child<QRadioButton>(page, "RBModeCurr")->isChecked());
+  EXPECT_TRUE(testing::Child<QCheckBox>(page, "CBPlFilter")->isChecked());
+  EXPECT_TRUE(testing::Child<QCheckBox>(page, "CBFnuFilter")->isChecked());
+  EXPECT_FALSE(testing::Child<QCheckBox>(page, "CBToday")->isChecked());
+  EXPECT_EQ(testing::Child<QGroupBox>(page, "GBoxPlayerInfo")->title(), QStringLiteral("Player Info"));
   EXPECT_THAT(Statistics(), ElementsAre("0", "0", "0", "0"));
   // The filled map box names no map until one is chosen.
-  EXPECT_EQ(page.CBMapFilter->count(), 28);
-  EXPECT_EQ(page.CBMapFilter->currentText(), QString());
+  EXPECT_EQ(testing::Child<QComboBox>(page, "CBMapFilter")->count(), 28);
+  EXPECT_EQ(testing::Child<QComboBox>(page, "CBMapFilter")->currentText(), QString());
   const PlayerGamesQuery query = page.Query();
   EXPECT_EQ(query.fromDate, PlayerGamesQuery::kEmptyFromDate);
   EXPECT_EQ(query.map, "");
 
-  QHeaderView* titles = page.DBGridPlayerGames->horizontalHeader();
-  QAbstractItemModel* model = page.DBGridPlayerGames->model();
+  QHeaderView* titles = testing::Child<QTableView>(page, "DBGridPlayerGames")->horizontalHeader();
+  QAbstractItemModel* model = testing::Child<QTableView>(page, "DBGridPlayerGames")->model();
   const auto title = [&](int column) {
     return model->headerData(column, Qt::Horizontal).toString().toStdString();
   };
@@ -85,7 +95,8 @@ TEST_F(PagesTest, ThePlayerGamesPageStartsAsDesigned) {
     EXPECT_TRUE(titles->isSectionHidden(hidden)) << hidden;
   }
   EXPECT_FALSE(titles->isSectionHidden(29));
-  EXPECT_EQ(page.DBGridPlayerGames->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(testing::Child<QTableView>(page, "DBGridPlayerGames")->editTriggers(),
+            QAbstractItemView::NoEditTriggers);
 }
 
 TEST_F(PagesTest, ASearchFillsTheBoxesAndTheGridAndANarrowingOneAsksNothing) {
@@ -93,23 +104,23 @@ TEST_F(PagesTest, ASearchFillsTheBoxesAndTheGridAndANarrowingOneAsksNothing) {
   const int fetchesBefore = Fetches();
   Search(QStringLiteral("alpha"));
   PlayerGamesPage& page = Page();
-  EXPECT_EQ(page.ButtonSearchPlayer->text(), QStringLiteral("Search"));
-  EXPECT_EQ(page.GBoxPlayerInfo->title(), QStringLiteral("Player Info - 42"));
-  EXPECT_EQ(page.LabelName->text(), QStringLiteral("Name of alpha"));
-  EXPECT_EQ(page.LabelGlicko->text(), QStringLiteral("1700.5"));
-  EXPECT_EQ(page.LabelCurrentGames->text(), QStringLiteral("3"));
-  EXPECT_EQ(page.LabelTotalGames->text(), QStringLiteral("6"));
+  EXPECT_EQ(testing::Child<QPushButton>(page, "ButtonSearchPlayer")->text(), QStringLiteral("Search"));
+  EXPECT_EQ(testing::Child<QGroupBox>(page, "GBoxPlayerInfo")->title(), QStringLiteral("Player Info - 42"));
+  EXPECT_EQ(testing::Child<QLabel>(page, "LabelName")->text(), QStringLiteral("Name of alpha"));
+  EXPECT_EQ(testing::Child<QLabel>(page, "LabelGlicko")->text(), QStringLiteral("1700.5"));
+  EXPECT_EQ(testing::Child<QLabel>(page, "LabelCurrentGames")->text(), QStringLiteral("3"));
+  EXPECT_EQ(testing::Child<QLabel>(page, "LabelTotalGames")->text(), QStringLiteral("6"));
   EXPECT_THAT(Statistics(), ElementsAre("6", "1", "1", "1"));
   EXPECT_THAT(Column(0), ElementsAre("100", "101", "102", "103", "104", "105"));
   std::vector<std::string> competitors;
-  for (int i = 0; i < page.CBCompetitorFilter->count(); ++i) {
-    competitors.push_back(page.CBCompetitorFilter->itemText(i).toStdString());
+  for (int i = 0; i < testing::Child<QComboBox>(page, "CBCompetitorFilter")->count(); ++i) {
+    competitors.push_back(testing::Child<QComboBox>(page, "CBCompetitorFilter")->itemText(i).toStdString());
   }
   EXPECT_THAT(competitors, ElementsAre("beta", "gamma", "o'neil"));
-  EXPECT_EQ(page.CBCompetitorFilter->currentText(), QString());
+  EXPECT_EQ(testing::Child<QComboBox>(page, "CBCompetitorFilter")->currentText(), QString());
 
-  page.CBCompetitorFilter->setEditText(QStringLiteral("beta"));
-  QTest::mouseClick(page.ButtonSearchPlayer, Qt::LeftButton);
+  testing::Child<QComboBox>(page, "CBCompetitorFilter")->setEditText(QStringLiteral("beta"));
+  QTest::mouseClick(testing::Child<QPushButton>(page, "ButtonSearchPlayer"), Qt::LeftButton);
   EXPECT_THAT(Column(0), ElementsAre("100", "104"));
   EXPECT_THAT(Statistics(), ElementsAre("2", "0", "0", "1"));
   EXPECT_EQ(Fetches(), fetchesBefore + 1);
@@ -121,44 +132,46 @@ TEST_F(PagesTest, AnAliasTypedInOtherLettersIsShownAsTheServerSpellsItAndNarrows
   const int fetchesBefore = Fetches();
   Search(QStringLiteral("ALPHA"));
   PlayerGamesPage& page = Page();
-  EXPECT_EQ(page.EditAliesFilter->text(), QStringLiteral("alpha"));
+  EXPECT_EQ(testing::Child<QLineEdit>(page, "EditAliesFilter")->text(), QStringLiteral("alpha"));
   EXPECT_THAT(Statistics(), ElementsAre("6", "1", "1", "1"));
   EXPECT_THAT(Column(0), ElementsAre("100", "101", "102", "103", "104", "105"));
-  page.CBCompetitorFilter->setEditText(QStringLiteral("beta"));
-  QTest::mouseClick(page.ButtonSearchPlayer, Qt::LeftButton);
+  testing::Child<QComboBox>(page, "CBCompetitorFilter")->setEditText(QStringLiteral("beta"));
+  QTest::mouseClick(testing::Child<QPushButton>(page, "ButtonSearchPlayer"), Qt::LeftButton);
   EXPECT_THAT(Column(0), ElementsAre("100", "104"));
   EXPECT_EQ(Fetches(), fetchesBefore + 1);
 
   // A search the server could not answer leaves the typed alias in the box.
   server_.SetFault(sim::XmlModeKey("player_info"), sim::Fault{{}, 500});
   Search(QStringLiteral("BETA"));
-  EXPECT_EQ(page.EditAliesFilter->text(), QStringLiteral("BETA"));
+  EXPECT_EQ(testing::Child<QLineEdit>(page, "EditAliesFilter")->text(), QStringLiteral("BETA"));
 }
 
 TEST_F(PagesTest, TheButtonSaysWaitWhileTheSearchRunsAndGetsItsCaptionBack) {
   PlayerGamesPage& page = Page();
   std::vector<std::string> captions;
-  dialogs_.whileShown = [&] { captions.push_back(page.ButtonSearchPlayer->text().toStdString()); };
+  dialogs_.whileShown = [&] {
+    captions.push_back(testing::Child<QPushButton>(page, "ButtonSearchPlayer")->text().toStdString());
+  };
   Search(QStringLiteral("nobody"));  // a message while the search runs
   server_.SetFault(sim::XmlModeKey("games_all"), sim::Fault{{}, 500});
   Search(QStringLiteral("beta"));  // a failed search
   EXPECT_THAT(captions, ElementsAre("Wait...", "Wait..."));
   EXPECT_EQ(dialogs_.messages.front(), "Player nobody not found");
   ASSERT_EQ(dialogs_.errors.size(), 1u);
-  EXPECT_EQ(page.ButtonSearchPlayer->text(), QStringLiteral("Search"));
-  EXPECT_EQ(page.GBoxPlayerInfo->title(), QStringLiteral("Player Info - 0"));
+  EXPECT_EQ(testing::Child<QPushButton>(page, "ButtonSearchPlayer")->text(), QStringLiteral("Search"));
+  EXPECT_EQ(testing::Child<QGroupBox>(page, "GBoxPlayerInfo")->title(), QStringLiteral("Player Info - 0"));
 }
 
 TEST_F(PagesTest, TodayFillsTheFromDateAndAWrongOneIsRefused) {
   clock_.now = *DateTime::FromFields(2026, 12, 11, 15, 30);
   PlayerGamesPage& page = Page();
-  page.CBToday->click();
-  EXPECT_EQ(page.MEditFromDate->text(), QStringLiteral("2026-12-11 00:00:00"));
+  testing::Child<QCheckBox>(page, "CBToday")->click();
+  EXPECT_EQ(testing::Child<QLineEdit>(page, "MEditFromDate")->text(), QStringLiteral("2026-12-11 00:00:00"));
   EXPECT_EQ(page.Query().fromDate, "2026-12-11 00:00:00");
-  page.CBToday->click();
+  testing::Child<QCheckBox>(page, "CBToday")->click();
   EXPECT_EQ(page.Query().fromDate, PlayerGamesQuery::kEmptyFromDate);
 
-  page.MEditFromDate->setText(QStringLiteral("2026-13-01 00:00:00"));
+  testing::Child<QLineEdit>(page, "MEditFromDate")->setText(QStringLiteral("2026-13-01 00:00:00"));
   const int fetchesBefore = Fetches();
   Search(QStringLiteral("alpha"));
   EXPECT_THAT(dialogs_.errors, ElementsAre("'2026-13-01 00:00:00' is not a valid date and time"));
@@ -177,7 +190,7 @@ TEST_F(PagesTest, CellsShowTimeLimitsAndDensitiesInWordsAndPicturesInPlaceOfValu
                {7230, 2, "120 Min.", "Middle"},
                {7290, 4, "122 Min.", "Max"},
                {7200, 5, "120 Min.", "5"}};
-  QAbstractItemModel* model = Page().DBGridPlayerGames->model();
+  QAbstractItemModel* model = testing::Child<QTableView>(Page(), "DBGridPlayerGames")->model();
   const int timeColumn = games.FieldIndex("ingame_time");
   const int densityColumn = games.FieldIndex("alies_density");
   for (const auto& c : cases) {
@@ -207,7 +220,7 @@ TEST_F(PagesTest, TheMapsPageAddsSavesAndDeletesMapsAndShowsThePictureOfTheCurre
   ASSERT_EQ(grid->rowCount(), 28);
   const auto shows = [&](int imgNo) {
     return page.ImageSelectMap->pixmap().toImage() ==
-           MapPicture(imgNo, page.ImageSelectMap->devicePixelRatioF()).toImage();
+           desktop_.MapPicture(imgNo, page.ImageSelectMap->devicePixelRatioF()).toImage();
   };
   ASSERT_TRUE(maps.Locate("img_no", 27));
   EXPECT_TRUE(shows(27));

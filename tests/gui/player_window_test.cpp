@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <algorithm>
@@ -41,23 +45,25 @@ class PlayerWindowTest : public MainWindowTest {
   }
   // Replaces the alias box's text as a user types it.
   void Type(const QString& alias) {
-    Player().EditAlies->selectAll();
-    QTest::keyClick(Player().EditAlies, Qt::Key_Backspace);
-    QTest::keyClicks(Player().EditAlies, alias);
+    testing::Child<QLineEdit>(Player(), "EditAlies")->selectAll();
+    QTest::keyClick(testing::Child<QLineEdit>(Player(), "EditAlies"), Qt::Key_Backspace);
+    QTest::keyClicks(testing::Child<QLineEdit>(Player(), "EditAlies"), alias);
   }
   void ChooseZone(int index) {
-    Player().ComboBoxTimeZone->setCurrentIndex(index);
-    emit Player().ComboBoxTimeZone->activated(index);
+    testing::Child<QComboBox>(Player(), "ComboBoxTimeZone")->setCurrentIndex(index);
+    emit testing::Child<QComboBox>(Player(), "ComboBoxTimeZone")->activated(index);
   }
   void Save() {
-    ASSERT_TRUE(Player().ButtonSave->isEnabled());
-    Player().ButtonSave->click();
+    ASSERT_TRUE(testing::Child<QPushButton>(Player(), "ButtonSave")->isEnabled());
+    testing::Child<QPushButton>(Player(), "ButtonSave")->click();
   }
   // What the window shows: alias, group caption, Glicko, experience.
   std::vector<std::string> Shown() {
     TFormPlayer& p = Player();
-    return {p.EditAlies->text().toStdString(), p.GroupBox1->title().toStdString(),
-            p.LabelGlickoValue->text().toStdString(), p.LabelExpValue->text().toStdString()};
+    return {testing::Child<QLineEdit>(p, "EditAlies")->text().toStdString(),
+            testing::Child<QGroupBox>(p, "GroupBox1")->title().toStdString(),
+            testing::Child<QLabel>(p, "LabelGlickoValue")->text().toStdString(),
+            testing::Child<QLabel>(p, "LabelExpValue")->text().toStdString()};
   }
   // Every Players row as "id alias current|no", in append order.
   std::string PlayerRows() {
@@ -93,18 +99,23 @@ TEST_F(PlayerWindowTest, ShowsTheStoredPlayerAndZoneAsDesigned) {
   EXPECT_GE(player.height(), 156);
   EXPECT_EQ(player.palette().color(QPalette::Window), QColor(Qt::black));
   EXPECT_EQ(player.palette().color(QPalette::WindowText), QColor(Qt::yellow));
-  EXPECT_EQ(player.EditAlies->palette().color(QPalette::Base), QColor(Qt::black));
-  ASSERT_EQ(player.ComboBoxTimeZone->count(), 33);
-  EXPECT_EQ(player.ComboBoxTimeZone->itemText(0), QStringLiteral("(GMT-12:00)"));
-  EXPECT_EQ(player.ComboBoxTimeZone->itemText(22), QStringLiteral("(GMT+05:45)"));
-  EXPECT_EQ(player.ComboBoxTimeZone->itemText(32), QStringLiteral("(GMT+13:00)"));
-  EXPECT_FALSE(player.ButtonLoad->isVisible());
+  EXPECT_EQ(testing::Child<QLineEdit>(player, "EditAlies")->palette().color(QPalette::Base),
+            QColor(Qt::black));
+  ASSERT_EQ(testing::Child<QComboBox>(player, "ComboBoxTimeZone")->count(), 33);
+  EXPECT_EQ(testing::Child<QComboBox>(player, "ComboBoxTimeZone")->itemText(0),
+            QStringLiteral("(GMT-12:00)"));
+  EXPECT_EQ(testing::Child<QComboBox>(player, "ComboBoxTimeZone")->itemText(22),
+            QStringLiteral("(GMT+05:45)"));
+  EXPECT_EQ(testing::Child<QComboBox>(player, "ComboBoxTimeZone")->itemText(32),
+            QStringLiteral("(GMT+13:00)"));
+  EXPECT_FALSE(testing::Child<QPushButton>(player, "ButtonLoad")->isVisible());
 
   EXPECT_THAT(Shown(), ElementsAre("alpha", "Player ID: 42", "1700.5", "0"));
   // The system's zone, one hour east of GMT, was stored at start-up.
-  EXPECT_EQ(player.ComboBoxTimeZone->currentText(), QStringLiteral("(GMT+01:00)"));
-  EXPECT_TRUE(player.ButtonDelete->isEnabled());
-  EXPECT_FALSE(player.ButtonSave->isEnabled());
+  EXPECT_EQ(testing::Child<QComboBox>(player, "ComboBoxTimeZone")->currentText(),
+            QStringLiteral("(GMT+01:00)"));
+  EXPECT_TRUE(testing::Child<QPushButton>(player, "ButtonDelete")->isEnabled());
+  EXPECT_FALSE(testing::Child<QPushButton>(player, "ButtonSave")->isEnabled());
 }
 
 TEST_F(PlayerWindowTest, TheAliasAlreadyShownContactsNoServerAndChangesNothing) {
@@ -117,8 +128,8 @@ TEST_F(PlayerWindowTest, TheAliasAlreadyShownContactsNoServerAndChangesNothing) 
   EXPECT_EQ(Lookups(), lookups);
   EXPECT_EQ(PlayerRows(), rows);
   EXPECT_THAT(GameIds(), ElementsAre(100, 101));
-  EXPECT_FALSE(Player().ButtonSave->isEnabled());
-  EXPECT_TRUE(Player().ButtonDelete->isEnabled());
+  EXPECT_FALSE(testing::Child<QPushButton>(Player(), "ButtonSave")->isEnabled());
+  EXPECT_TRUE(testing::Child<QPushButton>(Player(), "ButtonDelete")->isEnabled());
 }
 
 TEST_F(PlayerWindowTest, ANewAliasReplacesTheShownPlayerWhoIsMonitoredAtOnce) {
@@ -154,7 +165,8 @@ TEST_F(PlayerWindowTest, AfterAFailedLookupTheNextSaveAddsThePlayerAsTheOnlyCurr
   EXPECT_THAT(dialogs_.messages, ElementsAre("Player ghost not found"));
   EXPECT_EQ(Form().RunState().MonitoredAlias(), "alpha");
   EXPECT_THAT(PlayerRows(), HasSubstr("42 alpha current"));
-  EXPECT_FALSE(Player().ButtonDelete->isEnabled());  // the box names no stored player
+  EXPECT_FALSE(
+      testing::Child<QPushButton>(Player(), "ButtonDelete")->isEnabled());  // the box names no stored player
 
   Type(QStringLiteral("gamma"));
   Save();
@@ -162,7 +174,7 @@ TEST_F(PlayerWindowTest, AfterAFailedLookupTheNextSaveAddsThePlayerAsTheOnlyCurr
   EXPECT_THAT(rows, HasSubstr("42 alpha no"));
   EXPECT_THAT(rows, HasSubstr("8 gamma current"));
   EXPECT_EQ(rows.find("current"), rows.rfind("current"));  // the one current row
-  EXPECT_TRUE(Player().ButtonDelete->isEnabled());
+  EXPECT_TRUE(testing::Child<QPushButton>(Player(), "ButtonDelete")->isEnabled());
 }
 
 TEST_F(PlayerWindowTest, AChosenZoneIsStoredWithoutAFetchAndConvertsLaterServerTimes) {
@@ -184,7 +196,7 @@ TEST_F(PlayerWindowTest, AChosenZoneIsStoredWithoutAFetchAndConvertsLaterServerT
     EXPECT_EQ(db_.GlobalSettings.Field("time_zone_m").AsInt(), c.minutes);
   }
   EXPECT_EQ(Lookups(), lookups);
-  EXPECT_FALSE(Player().ButtonSave->isEnabled());
+  EXPECT_FALSE(testing::Child<QPushButton>(Player(), "ButtonSave")->isEnabled());
 
   // From GMT+01:00 to GMT+05:45: games read from now on are 4:45 later.
   Form().Deletecurrentgames1Click();
@@ -195,16 +207,17 @@ TEST_F(PlayerWindowTest, AChosenZoneIsStoredWithoutAFetchAndConvertsLaterServerT
 
   Player().close();
   Player().show();
-  EXPECT_EQ(Player().ComboBoxTimeZone->currentText(), QStringLiteral("(GMT+05:45)"));
+  EXPECT_EQ(testing::Child<QComboBox>(Player(), "ComboBoxTimeZone")->currentText(),
+            QStringLiteral("(GMT+05:45)"));
 }
 
 TEST_F(PlayerWindowTest, DeleteEmptiesTheWindowAndTheGamesAndStopsTheChecks) {
   Start();
   Player().show();
-  Player().ButtonDelete->click();
+  testing::Child<QPushButton>(Player(), "ButtonDelete")->click();
 
   EXPECT_THAT(Shown(), ElementsAre("", "Player ID: ", "0", "0"));
-  EXPECT_FALSE(Player().ButtonDelete->isEnabled());
+  EXPECT_FALSE(testing::Child<QPushButton>(Player(), "ButtonDelete")->isEnabled());
   EXPECT_THAT(PlayerRows(), Not(HasSubstr("alpha")));
   EXPECT_THAT(GameIds(), IsEmpty());
   EXPECT_EQ(Form().windowTitle(), QStringLiteral("Tarn Monitor"));
@@ -223,13 +236,13 @@ TEST_F(PlayerWindowTest, DeleteEmptiesTheWindowAndTheGamesAndStopsTheChecks) {
   Player().close();
   Player().show();
   EXPECT_THAT(Shown(), ElementsAre("", "Player ID: ", "0", "0"));
-  EXPECT_FALSE(Player().ButtonDelete->isEnabled());
+  EXPECT_FALSE(testing::Child<QPushButton>(Player(), "ButtonDelete")->isEnabled());
   Type(QStringLiteral("alpha"));
   Save();
   EXPECT_THAT(PlayerRows(), HasSubstr("42 alpha current"));
   EXPECT_THAT(GameIds(), ElementsAre(100, 101));
   EXPECT_TRUE(Form().RunState().Check());
-  EXPECT_TRUE(Player().ButtonDelete->isEnabled());
+  EXPECT_TRUE(testing::Child<QPushButton>(Player(), "ButtonDelete")->isEnabled());
 }
 
 TEST_F(PlayerWindowTest, ClosingRefillsTheGamesOnlyAfterASaveOfTheSameShowing) {
@@ -238,21 +251,21 @@ TEST_F(PlayerWindowTest, ClosingRefillsTheGamesOnlyAfterASaveOfTheSameShowing) {
   Type(QStringLiteral("gamma"));
   Save();
   Form().Deletecurrentgames1Click();
-  Player().BitBtnClose->click();
+  testing::Child<QPushButton>(Player(), "BitBtnClose")->click();
   EXPECT_FALSE(Player().isVisible());
   EXPECT_THAT(GameIds(), ElementsAre(101));
 
   // The next showing saves nothing: its close leaves the games as they are.
   Player().show();
   Form().Deletecurrentgames1Click();
-  Player().BitBtnClose->click();
+  testing::Child<QPushButton>(Player(), "BitBtnClose")->click();
   EXPECT_THAT(GameIds(), IsEmpty());
 
   // A Save whose lookup failed shows no player: nothing is refilled either.
   Player().show();
   Type(QStringLiteral("ghost"));
   Save();
-  Player().BitBtnClose->click();
+  testing::Child<QPushButton>(Player(), "BitBtnClose")->click();
   EXPECT_THAT(GameIds(), IsEmpty());
 }
 
@@ -263,7 +276,7 @@ TEST_F(PlayerWindowTest, WithoutAStoredPlayerTheWindowOpensEmptyAndSaveStoresThe
   dialogs_.messages.clear();
   Player().show();
   EXPECT_THAT(Shown(), ElementsAre("", "Player ID: ", "0", "0"));
-  EXPECT_FALSE(Player().ButtonDelete->isEnabled());
+  EXPECT_FALSE(testing::Child<QPushButton>(Player(), "ButtonDelete")->isEnabled());
   EXPECT_FALSE(db_.Players.Locate("current", true));
 
   Type(QStringLiteral("alpha"));
@@ -271,7 +284,7 @@ TEST_F(PlayerWindowTest, WithoutAStoredPlayerTheWindowOpensEmptyAndSaveStoresThe
   EXPECT_THAT(Shown(), ElementsAre("alpha", "Player ID: 42", "1700.5", "0"));
   EXPECT_EQ(PlayerRows(), "42 alpha current");
   EXPECT_EQ(Form().windowTitle(), QStringLiteral("Tarn Monitor - alpha - 1700.5"));
-  EXPECT_TRUE(Player().ButtonDelete->isEnabled());
+  EXPECT_TRUE(testing::Child<QPushButton>(Player(), "ButtonDelete")->isEnabled());
   EXPECT_THAT(dialogs_.messages, IsEmpty());
 }
 
@@ -291,7 +304,8 @@ TEST_F(PlayerWindowTest, ShowingAppliesTheStoredColoursAndPlaceKeptOnAScreen) {
   const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
   EXPECT_EQ(player.palette().color(QPalette::Window), QColor(Qt::red));
   EXPECT_EQ(player.palette().color(QPalette::WindowText), buttonFace);
-  for (QWidget* box : std::initializer_list<QWidget*>{player.EditAlies, player.ComboBoxTimeZone}) {
+  for (QWidget* box : std::initializer_list<QWidget*>{
+           testing::Child<QLineEdit>(player, "EditAlies"), testing::Child<QComboBox>(player, "ComboBoxTimeZone")}) {
     EXPECT_EQ(box->palette().color(QPalette::Base), QColor(Qt::red));
     EXPECT_EQ(box->palette().color(QPalette::Text), buttonFace);
   }
@@ -321,7 +335,7 @@ TEST_F(PlayerWindowTest, ClosingStoresThePlaceOnlyWhilePositionsAreStored) {
     SetProperty("FormPlayer.Left", "742");
     Player().show();
     Player().move(screen.left() + 15, screen.top() + 25);
-    Player().BitBtnClose->click();
+    testing::Child<QPushButton>(Player(), "BitBtnClose")->click();
 
     testing::RecordingDialogs otherDialogs;
     TFormDBMonitor onDisk(otherDialogs, clock_);

@@ -40,8 +40,7 @@ class TableBrowserWindowTest : public ::testing::Test {
   TableBrowserWindow& Window() {
     if (!window_) {
       window_ = std::make_unique<TableBrowserWindow>(
-          db_, dialogs_, [this](const std::function<void()>& op) { return monitor_.Guarded(op); },
-          kFormats);
+          db_, [this](const std::function<void()>& op) { return monitor_.Guarded(op); }, kFormats);
       window_->show();
     }
     return *window_;
@@ -100,7 +99,7 @@ class TableBrowserWindowTest : public ::testing::Test {
 };
 
 TEST_F(TableBrowserWindowTest, TheWindowAsDesigned) {
-  TableBrowserWindow window(db_, dialogs_, {}, kFormats);
+  TableBrowserWindow window(db_, {}, kFormats);
   EXPECT_EQ(window.objectName(), QStringLiteral("FormDBMonitor"));
   EXPECT_EQ(window.windowTitle(), QStringLiteral("FormDBMonitor"));
   EXPECT_EQ(window.size(), QSize(524, 487));
@@ -279,15 +278,15 @@ TEST_F(TableBrowserWindowTest, ClosingDropsANewRowNeverStored) {
 }
 
 TEST_F(TableBrowserWindowTest, ThePlayerWindowsInvisibleLoadButtonShowsTheBrowser) {
-  TableBrowserWindow browser(db_, dialogs_, {}, kFormats);
+  TableBrowserWindow browser(db_, {}, kFormats);
   TFormPlayer player(monitor_, db_);
   player.SetTableBrowser(&browser);
   player.show();
-  EXPECT_EQ(player.ButtonLoad->objectName(), QStringLiteral("ButtonLoad"));
-  EXPECT_EQ(player.ButtonLoad->text(), QStringLiteral("Load"));
-  EXPECT_FALSE(player.ButtonLoad->isVisible());
+  EXPECT_EQ(testing::Child<QPushButton>(player, "ButtonLoad")->objectName(), QStringLiteral("ButtonLoad"));
+  EXPECT_EQ(testing::Child<QPushButton>(player, "ButtonLoad")->text(), QStringLiteral("Load"));
+  EXPECT_FALSE(testing::Child<QPushButton>(player, "ButtonLoad")->isVisible());
   EXPECT_FALSE(browser.isVisible());
-  player.ButtonLoad->click();
+  testing::Child<QPushButton>(player, "ButtonLoad")->click();
   EXPECT_TRUE(browser.isVisible());
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "gui/gui_test_support.h"
+#include "gui/reporting_guard.h"
 #include "gui/table_grid.h"
 #include "store/table_test_support.h"
 #include "support/fakes.h"
@@ -76,8 +77,8 @@ TEST(TableModelTest, FollowsEveryChangeOfTheCursorUnderTheModelTester) {
   byDate->SetIndexName("OwnTurnDateIndex");
   RecordingDialogs dialogs;
   QtWarnings warnings;
-  TableModel model(games, dialogs, kFormats);
-  TableModel otherModel(*byDate, dialogs, kFormats);
+  TableModel model(games, testing::ReportingGuard(dialogs), kFormats);
+  TableModel otherModel(*byDate, testing::ReportingGuard(dialogs), kFormats);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
   QAbstractItemModelTester otherTester(&otherModel,
                                        QAbstractItemModelTester::FailureReportingMode::Warning);
@@ -143,7 +144,7 @@ TEST(TableModelTest, OneChangedRowAmongTwentyThousandIsOneDataChanged) {
   }
   games.Load(std::move(rows));
   RecordingDialogs dialogs;
-  TableModel model(games, dialogs, kFormats);
+  TableModel model(games, testing::ReportingGuard(dialogs), kFormats);
   QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
   QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
   QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
@@ -177,9 +178,9 @@ TEST(TableModelTest, ShowsEachKindOfValue) {
               {Value(), Value(), "Gr\xC3\xBCn", false, midnight},
               {0, 0, Value(), Value(), Value()}});
   RecordingDialogs dialogs;
-  TableModel model(table, dialogs, kFormats);
+  TableModel model(table, testing::ReportingGuard(dialogs), kFormats);
   TableModel otherFormats(
-      table, dialogs,
+      table, testing::ReportingGuard(dialogs),
       DateFormats::FromPatterns(QStringLiteral("dd.MM.yy"), QStringLiteral("HH:mm")));
   const QString none;
   struct Case {
@@ -246,7 +247,7 @@ TEST(TableModelTest, ColumnsAreCaptionedAndHiddenByPosition) {
   Table games = MakeGamesTable();
   AddFiveGames(games);
   RecordingDialogs dialogs;
-  TableModel model(games, dialogs, kFormats);
+  TableModel model(games, testing::ReportingGuard(dialogs), kFormats);
   TableGrid grid;
   grid.setModel(&model);
   model.SetGridColumns(
@@ -292,7 +293,7 @@ class TableGridTest : public ::testing::Test {
 
   Table games_ = MakeGamesTable();
   RecordingDialogs dialogs_;
-  TableModel model_{games_, dialogs_, kFormats};
+  TableModel model_{games_, testing::ReportingGuard(dialogs_), kFormats};
   TableGrid grid_;
 };
 
@@ -394,7 +395,7 @@ TEST(TableModelEditTest, IsReadOnlyUnlessMadeEditable) {
   Table games = MakeGamesTable();
   AddFiveGames(games);
   RecordingDialogs dialogs;
-  TableModel model(games, dialogs, kFormats);
+  TableModel model(games, testing::ReportingGuard(dialogs), kFormats);
   const QModelIndex competitor = model.index(1, 2);
   EXPECT_FALSE(model.flags(competitor) & Qt::ItemIsEditable);
   EXPECT_FALSE(model.setData(competitor, QStringLiteral("Z")));
@@ -418,7 +419,7 @@ TEST(TableModelEditTest, AValueTheColumnRefusesIsShownAndChangesNothing) {
   Table games = MakeGamesTable();
   AddFiveGames(games);
   RecordingDialogs dialogs;
-  TableModel model(games, dialogs, kFormats);
+  TableModel model(games, testing::ReportingGuard(dialogs), kFormats);
   model.SetEditing(TableModel::Editing::Any);
   EXPECT_FALSE(model.setData(model.index(3, 0), QStringLiteral("abc")));
   EXPECT_THAT(dialogs.errors,
@@ -432,7 +433,7 @@ TEST(TableModelEditTest, TheRowBeingInsertedIsShownLastAndTheOnlyOneANewRowGridE
   AddFiveGames(games);
   RecordingDialogs dialogs;
   QtWarnings warnings;
-  TableModel model(games, dialogs, kFormats);
+  TableModel model(games, testing::ReportingGuard(dialogs), kFormats);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
   model.SetEditing(TableModel::Editing::NewRowOnly);
   EXPECT_FALSE(model.flags(model.index(1, 2)) & Qt::ItemIsEditable);

@@ -21,6 +21,7 @@ using ::testing::AllOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -69,10 +70,10 @@ class MainFormTest : public testing::MonitorFixture {
 
   // With a runner, the monitor's requests wait for the test to step them.
   MainForm& Form(RequestRunner* runner = nullptr) {
-    monitor_ = std::make_unique<Monitor>(
-        MonitorServices{db_, loader_, dialogs_, clock_, env_, registry_, bias_,
-                        ServerHost(), "HH:mm:ss", runner},
-        &monitorView_);
+    monitor_ =
+        std::make_unique<Monitor>(MonitorServices{db_, loader_, dialogs_, clock_, env_, registry_,
+                                                  bias_, ServerHost(), "HH:mm:ss", runner},
+                                  &monitorView_);
     form_ = std::make_unique<MainForm>(
         MainFormServices{db_, *monitor_, clock_, *http_, shell_, env_}, view_);
     return *form_;
@@ -225,21 +226,28 @@ TEST_F(MainFormTest, ClosingStoresThePlaceOnlyWhilePositionsAreStored) {
   }
 }
 
-TEST_F(MainFormTest, TheWaitingMovesLeaveTheStatusLineWhileTheServerIsAway) {
+TEST_F(MainFormTest, TheStatusLineTellsTheFetchFirstAndTheWaitingMovesOutsideAnOutage) {
   MainForm& form = Form();
   monitor_->PrepareStartup();
   monitor_->Timer1Timer();
-  WaitingMovesText waiting = form.WaitingMovesNow();
-  ASSERT_FALSE(waiting.tray.empty());
-  EXPECT_EQ(waiting.statusLine, " " + waiting.tray + ".");
+  GlanceTexts glance = form.GlanceNow(std::nullopt, "HH:mm:ss");
+  ASSERT_FALSE(glance.trayWaiting.empty());
+  EXPECT_THAT(glance.statusLine, EndsWith(" " + glance.trayWaiting + "."));
+
+  glance = form.GlanceNow(RequestInFlight{"Fetching all games of Vesper", 3 << 20, 10 << 20},
+                          "HH:mm:ss");
+  EXPECT_EQ(glance.statusLine, "Fetching all games of Vesper: 3.0 of 10.0 MB");
+  EXPECT_FALSE(glance.trayWaiting.empty());
 
   server_.SetFault(sim::kXmlPath, sim::Fault{0ms, 503});
   clock_.now = DateTime(clock_.now.Days() + 1);
   monitor_->Timer1Timer();
   ASSERT_EQ(monitor_->LastCheck().result, CheckOutcome::Result::Unreachable);
-  waiting = form.WaitingMovesNow();
-  EXPECT_FALSE(waiting.tray.empty());
-  EXPECT_EQ(waiting.statusLine, "");
+  glance = form.GlanceNow(std::nullopt, "HH:mm:ss");
+  EXPECT_FALSE(glance.trayWaiting.empty());
+  EXPECT_THAT(glance.statusLine, StartsWith("Server not reachable since "));
+  EXPECT_THAT(glance.statusLine, Not(HasSubstr(glance.trayWaiting)));
+  EXPECT_EQ(glance.statusTip, monitor_->LastCheck().text);
 }
 
 }  // namespace
