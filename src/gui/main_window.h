@@ -42,7 +42,6 @@ class TForm1 : public QMainWindow, private MonitorView, private MainFormView {
   Q_OBJECT
 
  public:
-
   // Nothing here touches a table: the store holder is loaded after the windows are made. The data
   // folder holds the competitors' pictures; the shell starts the game and opens web links.
   // With a runner, the requests to the server run off the user-interface thread and the status

@@ -122,7 +122,8 @@ class MainWindowRequestsTest : public MainWindowTest {
   void Search(const QString& alias, bool allGames) {
     PlayerGamesPage& page = *Window().PlayerGames;
     testing::Child<QLineEdit>(page, "EditAliesFilter")->setText(alias);
-    (allGames ? testing::Child<QRadioButton>(page, "RBModeAll") : testing::Child<QRadioButton>(page, "RBModeCurr"))
+    (allGames ? testing::Child<QRadioButton>(page, "RBModeAll")
+              : testing::Child<QRadioButton>(page, "RBModeCurr"))
         ->setChecked(true);
     testing::Child<QPushButton>(page, "ButtonSearchPlayer")->click();
   }
@@ -137,9 +138,11 @@ class MainWindowRequestsTest : public MainWindowTest {
     view.stored = db_.PlayerGames.RecordCount();
     for (const QLabel* label :
          {testing::Child<QLabel>(page, "LabelGlicko"), testing::Child<QLabel>(page, "LabelScore"),
-          testing::Child<QLabel>(page, "LabelCurrentGames"), testing::Child<QLabel>(page, "LabelTotalGames"),
-          testing::Child<QLabel>(page, "LabelSelectedGames"), testing::Child<QLabel>(page, "LabelWinnings"),
-          testing::Child<QLabel>(page, "LabelDraws"), testing::Child<QLabel>(page, "LabelDefeats"),
+          testing::Child<QLabel>(page, "LabelCurrentGames"),
+          testing::Child<QLabel>(page, "LabelTotalGames"),
+          testing::Child<QLabel>(page, "LabelSelectedGames"),
+          testing::Child<QLabel>(page, "LabelWinnings"), testing::Child<QLabel>(page, "LabelDraws"),
+          testing::Child<QLabel>(page, "LabelDefeats"),
           testing::Child<QLabel>(page, "LabelName")}) {
       view.labels.push_back(label->text().toStdString());
     }
@@ -429,7 +432,8 @@ TEST_F(MainWindowSlowSearchTest, TheWindowGoesOnWhileASlowSearchRunsAndShowsItsR
   const PlayerGamesView found = ShownPlayerGames();
   EXPECT_EQ(found.rows, 2502);
   EXPECT_EQ(found.stored, 2502);
-  EXPECT_EQ(testing::Child<QLabel>(*form.PlayerGames, "LabelTotalGames")->text(), QStringLiteral("2502"));
+  EXPECT_EQ(testing::Child<QLabel>(*form.PlayerGames, "LabelTotalGames")->text(),
+            QStringLiteral("2502"));
   EXPECT_TRUE(testing::Child<QPushButton>(*form.PlayerGames, "ButtonSearchPlayer")->isEnabled());
   EXPECT_EQ(testing::Child<QPushButton>(*form.PlayerGames, "ButtonSearchPlayer")->text(),
             QStringLiteral("Search"));

@@ -85,10 +85,14 @@ TEST_F(MonitorSettingsWindowTest, PagesControlsAndCaptionsAsDesigned) {
   EXPECT_TRUE(testing::Child<QCheckBox>(window, "CBShowToolbar")->isChecked());
   EXPECT_TRUE(testing::Child<QCheckBox>(window, "CBStoreLastPosition")->isChecked());
   EXPECT_FALSE(testing::Child<QCheckBox>(window, "CBStartAtLogin")->isChecked());
-  EXPECT_EQ(testing::Child<QComboBox>(window, "ColorBoxBackground")->currentText().toStdString(), "Black");
-  EXPECT_EQ(testing::Child<QComboBox>(window, "ColorBoxFont")->currentText().toStdString(), "Yellow");
+  EXPECT_EQ(testing::Child<QComboBox>(window, "ColorBoxBackground")->currentText().toStdString(),
+            "Black");
+  EXPECT_EQ(testing::Child<QComboBox>(window, "ColorBoxFont")->currentText().toStdString(),
+            "Yellow");
   for (const char* name : {"Maroon", "Money Green", "Button Face", "Window Text"}) {
-    EXPECT_GE(testing::Child<QComboBox>(window, "ColorBoxBackground")->findText(QString::fromUtf8(name)), 0)
+    EXPECT_GE(
+        testing::Child<QComboBox>(window, "ColorBoxBackground")->findText(QString::fromUtf8(name)),
+        0)
         << name;
   }
   EXPECT_THAT(dialogs_.errors, IsEmpty());
@@ -116,7 +120,8 @@ TEST_F(MonitorSettingsWindowTest, ASavedColourRecoloursBothWindowsAndReachesTheF
   // Shown again, the list names the stored system colour.
   window.close();
   window.show();
-  EXPECT_EQ(testing::Child<QComboBox>(window, "ColorBoxFont")->currentText().toStdString(), "Button Face");
+  EXPECT_EQ(testing::Child<QComboBox>(window, "ColorBoxFont")->currentText().toStdString(),
+            "Button Face");
   EXPECT_THAT(dialogs_.errors, IsEmpty());
 }
 
@@ -165,8 +170,12 @@ TEST_F(MonitorSettingsWindowTest, CancelCloseAndTheCloseBoxLeaveEveryTableAsSave
   SetProperty("StoreLastPosition", "-1");
   TFormMonitorSettings& window = Settings();
   const std::function<void()> closings[] = {
-      [&] { QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonCancel"), Qt::LeftButton); },
-      [&] { QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonClose"), Qt::LeftButton); },
+      [&] {
+        QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonCancel"), Qt::LeftButton);
+      },
+      [&] {
+        QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonClose"), Qt::LeftButton);
+      },
       [&] { window.close(); },  // the close box
   };
   for (const auto& close : closings) {
@@ -197,13 +206,16 @@ TEST_F(MonitorSettingsWindowTest, CancelCloseAndTheCloseBoxLeaveEveryTableAsSave
 TEST_F(MonitorSettingsWindowTest, AFolderTypedOrPickedIsStoredOnSaveWhenItExists) {
   TFormMonitorSettings& window = Settings();
   window.show();
-  QTest::mouseClick(testing::Child<QToolButton>(window, "SpeedButton1"), Qt::LeftButton);  // cancelled
+  QTest::mouseClick(testing::Child<QToolButton>(window, "SpeedButton1"),
+                    Qt::LeftButton);  // cancelled
   EXPECT_EQ(testing::Child<QLineEdit>(window, "EditTarndir")->text().toStdString(), "");
   EXPECT_FALSE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
 
   const std::string missing = (dir_ / "missing").string();
-  QTest::keyClicks(testing::Child<QLineEdit>(window, "EditReplaydir"), QString::fromStdString(missing));
-  EXPECT_TRUE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());  // typing is a change
+  QTest::keyClicks(testing::Child<QLineEdit>(window, "EditReplaydir"),
+                   QString::fromStdString(missing));
+  EXPECT_TRUE(
+      testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());  // typing is a change
   dialogs_.pickedFolders = {"/picked/tarn"};
   QTest::mouseClick(testing::Child<QToolButton>(window, "SpeedButton1"), Qt::LeftButton);
   EXPECT_EQ(testing::Child<QLineEdit>(window, "EditTarndir")->text().toStdString(), "/picked/tarn");
@@ -225,7 +237,8 @@ TEST_F(MonitorSettingsWindowTest, AFolderTypedOrPickedIsStoredOnSaveWhenItExists
   EXPECT_THAT(dialogs_.errors, ElementsAre("The folder /picked/tarn does not exist",
                                            "The folder " + missing + " does not exist"));
   testing::Child<QLineEdit>(window, "EditReplaydir")->selectAll();
-  QTest::keyClicks(testing::Child<QLineEdit>(window, "EditReplaydir"), QString::fromStdString(replays));
+  QTest::keyClicks(testing::Child<QLineEdit>(window, "EditReplaydir"),
+                   QString::fromStdString(replays));
   QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
   EXPECT_EQ(dialogs_.errors.size(), 2u);
   EXPECT_FALSE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
@@ -233,7 +246,8 @@ TEST_F(MonitorSettingsWindowTest, AFolderTypedOrPickedIsStoredOnSaveWhenItExists
   EXPECT_EQ(OnDiskUserSetting("replaydir"), replays);
 
   testing::Child<QLineEdit>(window, "EditReplaydir")->selectAll();
-  QTest::keyClick(testing::Child<QLineEdit>(window, "EditReplaydir"), Qt::Key_Delete);  // emptied: no folder
+  QTest::keyClick(testing::Child<QLineEdit>(window, "EditReplaydir"),
+                  Qt::Key_Delete);  // emptied: no folder
   EXPECT_TRUE(testing::Child<QPushButton>(window, "ButtonSave")->isEnabled());
   QTest::mouseClick(testing::Child<QPushButton>(window, "ButtonSave"), Qt::LeftButton);
   EXPECT_EQ(OnDiskUserSetting("replaydir"), "");
@@ -297,9 +311,10 @@ TEST_F(MonitorSettingsWindowTest, TheReminderAndNotificationChoicesAreSavedBySav
   EXPECT_EQ(testing::Child<QTabWidget>(window, "PageControl1")
                 ->indexOf(testing::Child<QSpinBox>(window, "SpinRemindHours")->parentWidget()),
             0);
-  EXPECT_EQ(testing::Child<QTabWidget>(window, "PageControl1")
-                ->indexOf(testing::Child<QCheckBox>(window, "CBDesktopNotifications")->parentWidget()),
-            0);
+  EXPECT_EQ(
+      testing::Child<QTabWidget>(window, "PageControl1")
+          ->indexOf(testing::Child<QCheckBox>(window, "CBDesktopNotifications")->parentWidget()),
+      0);
 
   testing::Child<QSpinBox>(window, "SpinRemindHours")->setValue(3);
   QTest::mouseClick(testing::Child<QCheckBox>(window, "CBDesktopNotifications"), Qt::LeftButton);

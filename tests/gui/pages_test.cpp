@@ -40,7 +40,8 @@ class PagesTest : public MainWindowTest {
   void Search(const QString& alias, bool allGames = true) {
     PlayerGamesPage& page = Page();
     testing::Child<QLineEdit>(page, "EditAliesFilter")->setText(alias);
-    (allGames ? testing::Child<QRadioButton>(page, "RBModeAll") : testing::Child<QRadioButton>(page, "RBModeCurr"))
+    (allGames ? testing::Child<QRadioButton>(page, "RBModeAll")
+              : testing::Child<QRadioButton>(page, "RBModeCurr"))
         ->setChecked(true);
     QTest::mouseClick(testing::Child<QPushButton>(page, "ButtonSearchPlayer"), Qt::LeftButton);
   }
@@ -68,12 +69,14 @@ class PagesTest : public MainWindowTest {
 
 TEST_F(PagesTest, ThePlayerGamesPageStartsAsDesigned) {
   PlayerGamesPage& page = Page();
-  EXPECT_EQ(testing::Child<QPushButton>(page, "ButtonSearchPlayer")->text(), QStringLiteral("Search"));
+  EXPECT_EQ(testing::Child<QPushButton>(page, "ButtonSearchPlayer")->text(),
+            QStringLiteral("Search"));
   EXPECT_TRUE(testing::Child<QRadioButton>(page, "RBModeCurr")->isChecked());
   EXPECT_TRUE(testing::Child<QCheckBox>(page, "CBPlFilter")->isChecked());
   EXPECT_TRUE(testing::Child<QCheckBox>(page, "CBFnuFilter")->isChecked());
   EXPECT_FALSE(testing::Child<QCheckBox>(page, "CBToday")->isChecked());
-  EXPECT_EQ(testing::Child<QGroupBox>(page, "GBoxPlayerInfo")->title(), QStringLiteral("Player Info"));
+  EXPECT_EQ(testing::Child<QGroupBox>(page, "GBoxPlayerInfo")->title(),
+            QStringLiteral("Player Info"));
   EXPECT_THAT(Statistics(), ElementsAre("0", "0", "0", "0"));
   // The filled map box names no map until one is chosen.
   EXPECT_EQ(testing::Child<QComboBox>(page, "CBMapFilter")->count(), 28);
@@ -104,8 +107,10 @@ TEST_F(PagesTest, ASearchFillsTheBoxesAndTheGridAndANarrowingOneAsksNothing) {
   const int fetchesBefore = Fetches();
   Search(QStringLiteral("alpha"));
   PlayerGamesPage& page = Page();
-  EXPECT_EQ(testing::Child<QPushButton>(page, "ButtonSearchPlayer")->text(), QStringLiteral("Search"));
-  EXPECT_EQ(testing::Child<QGroupBox>(page, "GBoxPlayerInfo")->title(), QStringLiteral("Player Info - 42"));
+  EXPECT_EQ(testing::Child<QPushButton>(page, "ButtonSearchPlayer")->text(),
+            QStringLiteral("Search"));
+  EXPECT_EQ(testing::Child<QGroupBox>(page, "GBoxPlayerInfo")->title(),
+            QStringLiteral("Player Info - 42"));
   EXPECT_EQ(testing::Child<QLabel>(page, "LabelName")->text(), QStringLiteral("Name of alpha"));
   EXPECT_EQ(testing::Child<QLabel>(page, "LabelGlicko")->text(), QStringLiteral("1700.5"));
   EXPECT_EQ(testing::Child<QLabel>(page, "LabelCurrentGames")->text(), QStringLiteral("3"));
@@ -114,7 +119,8 @@ TEST_F(PagesTest, ASearchFillsTheBoxesAndTheGridAndANarrowingOneAsksNothing) {
   EXPECT_THAT(Column(0), ElementsAre("100", "101", "102", "103", "104", "105"));
   std::vector<std::string> competitors;
   for (int i = 0; i < testing::Child<QComboBox>(page, "CBCompetitorFilter")->count(); ++i) {
-    competitors.push_back(testing::Child<QComboBox>(page, "CBCompetitorFilter")->itemText(i).toStdString());
+    competitors.push_back(
+        testing::Child<QComboBox>(page, "CBCompetitorFilter")->itemText(i).toStdString());
   }
   EXPECT_THAT(competitors, ElementsAre("beta", "gamma", "o'neil"));
   EXPECT_EQ(testing::Child<QComboBox>(page, "CBCompetitorFilter")->currentText(), QString());
@@ -150,7 +156,8 @@ TEST_F(PagesTest, TheButtonSaysWaitWhileTheSearchRunsAndGetsItsCaptionBack) {
   PlayerGamesPage& page = Page();
   std::vector<std::string> captions;
   dialogs_.whileShown = [&] {
-    captions.push_back(testing::Child<QPushButton>(page, "ButtonSearchPlayer")->text().toStdString());
+    captions.push_back(
+        testing::Child<QPushButton>(page, "ButtonSearchPlayer")->text().toStdString());
   };
   Search(QStringLiteral("nobody"));  // a message while the search runs
   server_.SetFault(sim::XmlModeKey("games_all"), sim::Fault{{}, 500});
@@ -158,15 +165,18 @@ TEST_F(PagesTest, TheButtonSaysWaitWhileTheSearchRunsAndGetsItsCaptionBack) {
   EXPECT_THAT(captions, ElementsAre("Wait...", "Wait..."));
   EXPECT_EQ(dialogs_.messages.front(), "Player nobody not found");
   ASSERT_EQ(dialogs_.errors.size(), 1u);
-  EXPECT_EQ(testing::Child<QPushButton>(page, "ButtonSearchPlayer")->text(), QStringLiteral("Search"));
-  EXPECT_EQ(testing::Child<QGroupBox>(page, "GBoxPlayerInfo")->title(), QStringLiteral("Player Info - 0"));
+  EXPECT_EQ(testing::Child<QPushButton>(page, "ButtonSearchPlayer")->text(),
+            QStringLiteral("Search"));
+  EXPECT_EQ(testing::Child<QGroupBox>(page, "GBoxPlayerInfo")->title(),
+            QStringLiteral("Player Info - 0"));
 }
 
 TEST_F(PagesTest, TodayFillsTheFromDateAndAWrongOneIsRefused) {
   clock_.now = *DateTime::FromFields(2026, 12, 11, 15, 30);
   PlayerGamesPage& page = Page();
   testing::Child<QCheckBox>(page, "CBToday")->click();
-  EXPECT_EQ(testing::Child<QLineEdit>(page, "MEditFromDate")->text(), QStringLiteral("2026-12-11 00:00:00"));
+  EXPECT_EQ(testing::Child<QLineEdit>(page, "MEditFromDate")->text(),
+            QStringLiteral("2026-12-11 00:00:00"));
   EXPECT_EQ(page.Query().fromDate, "2026-12-11 00:00:00");
   testing::Child<QCheckBox>(page, "CBToday")->click();
   EXPECT_EQ(page.Query().fromDate, PlayerGamesQuery::kEmptyFromDate);

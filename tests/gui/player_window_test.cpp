@@ -165,8 +165,8 @@ TEST_F(PlayerWindowTest, AfterAFailedLookupTheNextSaveAddsThePlayerAsTheOnlyCurr
   EXPECT_THAT(dialogs_.messages, ElementsAre("Player ghost not found"));
   EXPECT_EQ(Form().RunState().MonitoredAlias(), "alpha");
   EXPECT_THAT(PlayerRows(), HasSubstr("42 alpha current"));
-  EXPECT_FALSE(
-      testing::Child<QPushButton>(Player(), "ButtonDelete")->isEnabled());  // the box names no stored player
+  EXPECT_FALSE(testing::Child<QPushButton>(Player(), "ButtonDelete")
+                   ->isEnabled());  // the box names no stored player
 
   Type(QStringLiteral("gamma"));
   Save();
@@ -304,8 +304,9 @@ TEST_F(PlayerWindowTest, ShowingAppliesTheStoredColoursAndPlaceKeptOnAScreen) {
   const QColor buttonFace = QGuiApplication::palette().color(QPalette::Button);
   EXPECT_EQ(player.palette().color(QPalette::Window), QColor(Qt::red));
   EXPECT_EQ(player.palette().color(QPalette::WindowText), buttonFace);
-  for (QWidget* box : std::initializer_list<QWidget*>{
-           testing::Child<QLineEdit>(player, "EditAlies"), testing::Child<QComboBox>(player, "ComboBoxTimeZone")}) {
+  for (QWidget* box :
+       std::initializer_list<QWidget*>{testing::Child<QLineEdit>(player, "EditAlies"),
+                                       testing::Child<QComboBox>(player, "ComboBoxTimeZone")}) {
     EXPECT_EQ(box->palette().color(QPalette::Base), QColor(Qt::red));
     EXPECT_EQ(box->palette().color(QPalette::Text), buttonFace);
   }

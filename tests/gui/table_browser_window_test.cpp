@@ -282,7 +282,8 @@ TEST_F(TableBrowserWindowTest, ThePlayerWindowsInvisibleLoadButtonShowsTheBrowse
   TFormPlayer player(monitor_, db_);
   player.SetTableBrowser(&browser);
   player.show();
-  EXPECT_EQ(testing::Child<QPushButton>(player, "ButtonLoad")->objectName(), QStringLiteral("ButtonLoad"));
+  EXPECT_EQ(testing::Child<QPushButton>(player, "ButtonLoad")->objectName(),
+            QStringLiteral("ButtonLoad"));
   EXPECT_EQ(testing::Child<QPushButton>(player, "ButtonLoad")->text(), QStringLiteral("Load"));
   EXPECT_FALSE(testing::Child<QPushButton>(player, "ButtonLoad")->isVisible());
   EXPECT_FALSE(browser.isVisible());
