@@ -94,14 +94,6 @@ int Watch(CommandRun& run) {
   return 0;
 }
 
-int Maps(CommandRun& run) {
-  const std::unique_ptr<Cursor> maps = run.db.Maps.CreateCursor();
-  for (maps->First(); !maps->Eof(); maps->Next()) {
-    run.out.Line(maps->Field("map_name").AsText() + " (" + maps->Field("map_size").AsText() + ")");
-  }
-  return 0;
-}
-
 int Status(CommandRun& run) {
   ConsoleOutput& out = run.out;
   Table& games = run.db.CurrentGames;
@@ -251,11 +243,15 @@ struct CommandBody {
 };
 
 constexpr CommandBody kCommands[] = {
-    {"load", true, Load},      {"check", true, Check},
-    {"watch", true, Watch},    {"status", false, Status},
-    {"player", false, Player}, {"players", true, Players},
-    {"maps", false, Maps},     {"tournaments", true, Tournaments},
-    {"search", false, Search}, {"replay", false, Replay},
+    {"load", true, Load},
+    {"check", true, Check},
+    {"watch", true, Watch},
+    {"status", false, Status},
+    {"player", false, Player},
+    {"players", true, Players},
+    {"tournaments", true, Tournaments},
+    {"search", false, Search},
+    {"replay", false, Replay},
 };
 
 // The body of a command the command line has taken; an unknown name is refused like any
@@ -275,8 +271,7 @@ int ExitStatus(int status, const Console& console) {
 // A command that only shows what is stored leaves the data folder unlocked and unchanged, so it
 // works beside a running monitor. The demo fills its fresh folder first, so it writes.
 bool OnlyLooks(const CommandLine& cl) {
-  return !cl.demo &&
-         (cl.command == "status" || cl.command == "maps" || (cl.command == "player" && !cl.alias));
+  return !cl.demo && (cl.command == "status" || (cl.command == "player" && !cl.alias));
 }
 
 int RunCommand(CommandRun& run) {

@@ -112,7 +112,6 @@ constexpr CommandWord kCommandWords[] = {
     {"player", "[ALIAS]", "show the monitored player, or monitor ALIAS from now on",
      PlayerArgument},
     {"players", "", "refresh the stored players from the server", nullptr},
-    {"maps", "", "list the maps and their sizes", nullptr},
     {"tournaments", "[--refresh]", "list the tournaments, fetching them when needed",
      TournamentsArgument},
     {"search",

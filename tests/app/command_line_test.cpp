@@ -32,7 +32,6 @@ TEST(CommandLineTest, ParsesOptionsCommandsAndTheirArguments) {
   EXPECT_EQ(watch.ticks, 3);
   EXPECT_EQ(ParseCommandLine({"--demo", "player", "Lion's Mane"}).alias, "Lion's Mane");
   EXPECT_TRUE(ParseCommandLine({"tournaments", "--refresh"}).refresh);
-  EXPECT_EQ(ParseCommandLine({"maps"}).command, "maps");
   EXPECT_TRUE(ParseCommandLine({"--help"}).help);
   const CommandLine replay = ParseCommandLine({"replay", "100", "--run"});
   EXPECT_EQ(replay.gameId, 100);
@@ -286,7 +285,7 @@ TEST_F(CommandLineRunTest, StatusShowsTheTimeLeftAndMarksTheGamesThatAwaitTheMov
 
 TEST_F(CommandLineRunTest, TheCommandsThatOnlyLookNeverWriteTheDataFolder) {
   // A folder that does not exist stays so.
-  for (const char* command : {"status", "player", "maps"}) {
+  for (const char* command : {"status", "player"}) {
     EXPECT_EQ(Run({command}, "new"), 0) << command << console_.err.str();
     EXPECT_FALSE(std::filesystem::exists(dir_ / "new")) << command;
   }
@@ -316,11 +315,6 @@ TEST_F(CommandLineRunTest, TheCommandsThatOnlyLookNeverWriteTheDataFolder) {
     if (entry.is_regular_file()) after[entry.path()] = testing::ReadText(entry.path());
   }
   EXPECT_EQ(after, before);
-}
-
-TEST_F(CommandLineRunTest, MapsListsTheStoredMaps) {
-  EXPECT_EQ(Run({"maps"}), 0) << console_.err.str();
-  EXPECT_NE(console_.out.str().find("Eden (Medium)\n"), std::string::npos) << console_.out.str();
 }
 
 TEST_F(CommandLineRunTest, PlayersFailsWhenThePlayerCannotBeRead) {
