@@ -59,8 +59,13 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
       progressTimer_(new QTimer(this)) {
   ui_->setupUi(this);
   setWindowIcon(desktop_.AppIcon());
-  ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(ui_->TabMap), false);
-  ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(ui_->TabTournaments), false);
+  // The maps and tournaments pages stay hidden; disabled too, since Ctrl+Tab steps onto hidden
+  // pages that are enabled.
+  for (QWidget* hidden : {ui_->TabMap, ui_->TabTournaments}) {
+    const int index = ui_->PageControl1->indexOf(hidden);
+    ui_->PageControl1->setTabVisible(index, false);
+    ui_->PageControl1->setTabEnabled(index, false);
+  }
   // Menus, tool bar and tabs keep the desktop's look; the window's colours are for its pages.
   for (QWidget* bar : std::initializer_list<QWidget*>{ui_->MainMenu1, ui_->ToolBar1,
                                                       ui_->PageControl1->tabBar()}) {

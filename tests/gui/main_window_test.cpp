@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
 
 #include "gui_test_support.h"
@@ -47,6 +49,18 @@ TEST_F(MainWindowTest, IsMadeAsDesignedWithTheTimerRunningAndTheTrayShown) {
   }
   EXPECT_THAT(shown, ElementsAre("General", "Player Games"));  // "Maps" and "Tournaments" hidden
   EXPECT_EQ(pages->currentWidget()->objectName().toStdString(), "TabGeneral");
+}
+
+TEST_F(MainWindowTest, CtrlTabStepsThroughTheShownPagesOnly) {
+  TForm1& form = Form();
+  form.show();
+  auto* pages = testing::Child<QTabWidget>(form, "PageControl1");
+  std::vector<std::string> visited;
+  for (int step = 0; step < 4; ++step) {
+    QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
+    visited.push_back(pages->currentWidget()->objectName().toStdString());
+  }
+  EXPECT_THAT(visited, ElementsAre("TabPlayerGames", "TabGeneral", "TabPlayerGames", "TabGeneral"));
 }
 
 TEST_F(MainWindowTest, MenusAndToolBarAsDesigned) {
