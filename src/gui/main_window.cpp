@@ -3,10 +3,12 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 
 #include "gui/desktop.h"
@@ -59,13 +61,10 @@ TForm1::TForm1(MonitorServices services, const Desktop& desktop, std::filesystem
       progressTimer_(new QTimer(this)) {
   ui_->setupUi(this);
   setWindowIcon(desktop_.AppIcon());
-  // The maps and tournaments pages stay hidden; disabled too, since Ctrl+Tab steps onto hidden
-  // pages that are enabled.
-  for (QWidget* hidden : {ui_->TabMap, ui_->TabTournaments}) {
-    const int index = ui_->PageControl1->indexOf(hidden);
-    ui_->PageControl1->setTabVisible(index, false);
-    ui_->PageControl1->setTabEnabled(index, false);
-  }
+  ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(ui_->TabMap), false);
+  ui_->PageControl1->setTabVisible(ui_->PageControl1->indexOf(ui_->TabTournaments), false);
+  // The tab widget's own Ctrl+Tab steps onto hidden pages too.
+  ui_->PageControl1->installEventFilter(this);
   // Menus, tool bar and tabs keep the desktop's look; the window's colours are for its pages.
   for (QWidget* bar : std::initializer_list<QWidget*>{ui_->MainMenu1, ui_->ToolBar1,
                                                       ui_->PageControl1->tabBar()}) {
@@ -321,6 +320,31 @@ void TForm1::M1Click() {
 }
 
 void TForm1::Exit1Click() { close(); }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->PageControl1 && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool back = key->key() == Qt::Key_Backtab || key->modifiers() & Qt::ShiftModifier;
+    if (key->modifiers() & Qt::ControlModifier &&
+        (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+      StepToShownPage(back ? -1 : 1);
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::StepToShownPage(int direction) {
+  QTabWidget* pages = ui_->PageControl1;
+  const int count = pages->count();
+  for (int step = 1; step < count; ++step) {
+    const int index = ((pages->currentIndex() + direction * step) % count + count) % count;
+    if (pages->isTabVisible(index) && pages->isTabEnabled(index)) {
+      pages->setCurrentIndex(index);
+      return;
+    }
+  }
+}
 
 void TForm1::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);

@@ -111,6 +111,7 @@ class TForm1 : public QMainWindow, private MonitorView, private MainFormView {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void RequestStarted();
@@ -131,6 +132,8 @@ class TForm1 : public QMainWindow, private MonitorView, private MainFormView {
   // The grid menu on a grid of games.
   void AddTablePopup(QTableView* grid);
   void ShowModeless(QWidget* window);
+  // Ctrl+Tab and Ctrl+Shift+Tab: the next page shown, forward or back (-1).
+  void StepToShownPage(int direction);
 
   const Desktop& desktop_;
   Shell& shell_;

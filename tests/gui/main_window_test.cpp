@@ -61,6 +61,8 @@ TEST_F(MainWindowTest, CtrlTabStepsThroughTheShownPagesOnly) {
     visited.push_back(pages->currentWidget()->objectName().toStdString());
   }
   EXPECT_THAT(visited, ElementsAre("TabPlayerGames", "TabGeneral", "TabPlayerGames", "TabGeneral"));
+  QTest::keyClick(pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(pages->currentWidget()->objectName().toStdString(), "TabPlayerGames");
 }
 
 TEST_F(MainWindowTest, MenusAndToolBarAsDesigned) {
