@@ -84,6 +84,16 @@ class DbMonitorTest : public ::testing::Test {
     return *db_;
   }
   void End() { db_.reset(); }
+  // A fresh data folder as a first run leaves it, but `fileName` holding `content`; its path.
+  fs::path FreshFolderWith(const std::string& fileName, const std::string& content) {
+    End();
+    fs::remove_all(Db(""));
+    Start();
+    End();
+    const fs::path file = fs::absolute(Db(fileName));
+    WriteText(file, content);
+    return file;
+  }
 
   // Backdates every table file, so that any later write shows in the modification time.
   std::map<std::string, fs::file_time_type> BackdateFiles() {
@@ -338,12 +348,7 @@ std::vector<std::string> IdsOf(const Table& table, const TableDefinition& defini
 TEST_F(DbMonitorTest, ABrokenTableFileIsSetAsideOnceAndTheTableRunsOnWhatCanBeRead) {
   for (const BrokenFileCase& c : BrokenFileCases()) {
     SCOPED_TRACE(c.definition->fileName + ": " + c.what);
-    End();
-    fs::remove_all(Db(""));
-    Start();
-    End();
-    const fs::path file = fs::absolute(Db(c.definition->fileName));
-    WriteText(file, c.content);
+    const fs::path file = FreshFolderWith(c.definition->fileName, c.content);
     // An earlier one is never overwritten: the copy takes the next free name.
     WriteText(fs::path(file.string() + ".broken"), "set aside before");
     dialogs_.errors.clear();
@@ -375,12 +380,7 @@ TEST_F(DbMonitorTest, ABrokenTableFileIsSetAsideOnceAndTheTableRunsOnWhatCanBeRe
 TEST_F(DbMonitorTest, AReaderWithoutTheLockRunsABrokenTableInMemoryAndChangesNoFile) {
   for (const BrokenFileCase& c : BrokenFileCases()) {
     SCOPED_TRACE(c.definition->fileName + ": " + c.what);
-    End();
-    fs::remove_all(Db(""));
-    Start();
-    End();
-    const fs::path file = fs::absolute(Db(c.definition->fileName));
-    WriteText(file, c.content);
+    const fs::path file = FreshFolderWith(c.definition->fileName, c.content);
     const std::string before = Footprint(file);
     dialogs_.errors.clear();
 
